@@ -83,12 +83,20 @@ void RobotErrorMessage(const char* format, Word instruction, ...) {
   gSink->RobotError(text, robot, instruction);
 }
 
-void CompileError(const char* text, long position, long length) {
-  gSink->CompileError(text != nullptr ? text : "", position, length);
+void CompileError(long position, long length, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatV(format, args);
+  va_end(args);
+  gSink->CompileError(text, position, length);
 }
 
-void CompileWarning(const char* text, long position, long length) {
-  gSink->CompileWarning(text != nullptr ? text : "", position, length);
+void CompileWarning(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatV(format, args);
+  va_end(args);
+  gSink->CompileWarning(text);
 }
 
 void SelectCode(long position, long length) { gSink->SelectCode(position, length); }

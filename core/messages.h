@@ -31,9 +31,7 @@ class MessageSink {
   virtual void CompileError(const std::string& text, long position, long length) {
     (void)text, (void)position, (void)length;
   }
-  virtual void CompileWarning(const std::string& text, long position, long length) {
-    (void)text, (void)position, (void)length;
-  }
+  virtual void CompileWarning(const std::string& text) { (void)text; }
   // The compiler asks the editor to select a range of the source.
   virtual void SelectCode(long position, long length) { (void)position, (void)length; }
   virtual void Beep() {}
@@ -63,8 +61,10 @@ void Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void NullError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void RobotPrint(Word value);
 void RobotErrorMessage(const char* format, Word instruction, ...) __attribute__((format(printf, 1, 3)));
-void CompileError(const char* text, long position, long length);
-void CompileWarning(const char* text, long position, long length);
+// The compiler's messages: an error selects the characters from position to
+// position + length of the source in the editor; a warning has no position.
+void CompileError(long position, long length, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void CompileWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void SelectCode(long position, long length);
 void BeepAtUser();
 void AsyncPlaySound(const Sound& sound);

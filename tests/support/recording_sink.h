@@ -31,9 +31,7 @@ class RecordingSink : public MessageSink {
   void CompileError(const std::string& text, long position, long length) override {
     Add(RecordedMessage::kCompileError, text, position, length);
   }
-  void CompileWarning(const std::string& text, long position, long length) override {
-    Add(RecordedMessage::kCompileWarning, text, position, length);
-  }
+  void CompileWarning(const std::string& text) override { Add(RecordedMessage::kCompileWarning, text); }
   void SelectCode(long position, long length) override { Add(RecordedMessage::kSelectCode, "", position, length); }
   void Beep() override { Add(RecordedMessage::kBeep, ""); }
   void PlaySound(const Sound&) override { Add(RecordedMessage::kSound, ""); }

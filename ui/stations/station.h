@@ -1,0 +1,18 @@
+// The interface of the six stations (the switchable work areas of the main
+// window). Each divides the client area into a work area on the left and a
+// column 200 pixels wide at the right edge.
+#pragma once
+
+class wxDC;
+
+class cStation {
+ public:
+  virtual ~cStation() = default;
+  virtual bool Create() = 0;   // once, at start-up
+  virtual void Destroy() = 0;  // once, by Exit
+  virtual bool Init() = 0;     // becoming current; false refuses the switch
+  virtual bool Deinit() = 0;   // before another station becomes current, and by Exit
+  virtual void Redraw(wxDC& dc) = 0;  // whenever the main window is painted
+  virtual void Resize() = 0;          // whenever the main window changes size
+  virtual void Update() = 0;  // by Save: put pending edits into the robot
+};
