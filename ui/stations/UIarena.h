@@ -1,0 +1,125 @@
+// The arena station: the battle drawn in a scrolled child window
+// (`cScrolledArena`) and, in the 200-pixel column at the right edge of the
+// main window, the battle status panel. Robots show their icons with a turret
+// mark, munitions are drawn by type, and a robot that dies breaks into eight
+// flying shards for 20 chronons.
+//
+// Everything is drawn into off-screen buffers first and reaches the screen in
+// one block copy, so a battle redrawn after every chronon does not flicker.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/scrolwin.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "ui/stations/station.h"
+
+class Munition;
+class wxMouseEvent;
+
+// The window in which the arena square is drawn. Lives from cArena::Init to
+// cArena::Deinit. Its back buffer is exactly as large as the arena and is
+// copied to the window scaled by the zoom level.
+class cScrolledArena : public wxScrolledWindow {
+ public:
+  cScrolledArena(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+  ~cScrolledArena() override;
+
+  // Draws the whole arena into the back buffer and copies it onto dc.
+  void OnDraw(wxDC& dc) override;
+  // Selects the robot under the click while no battle runs.
+  void OnClick(wxMouseEvent& event);
+  // Draws at once on a client context of this window.
+  void Redraw();
+  void Resize() {}
+
+  wxMemoryDC* backDC = nullptr;
+  wxBitmap* backBitmap = nullptr;
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+class cArena : public cStation {
+ public:
+  // cStation
+  bool Create() override;
+  void Destroy() override;
+  bool Init() override;
+  bool Deinit() override;
+  // The full redraw of a paint event: status panel and arena, whatever the
+  // display mode.
+  void Redraw(wxDC& dc) override;
+  void Resize() override;
+  void Update() override {}
+
+  // The per-chronon redraw of the idle loop and the menu commands; draws only
+  // while the arena station is current. The status panel follows the display
+  // mode ("Nothing" draws it only when forced); the arena window is drawn with
+  // "Battle & Stats", or when forced.
+  void Redraw(wxDC& dc, bool force);
+
+  void StartBattle(bool sameSeed);
+  void StopBattle();
+
+  // Status panel.
+  void ResetFramerate();
+  void RedrawStatus(wxDC& dc, bool force);
+  // Draws the row of a robot slot with its top-left corner at (x, y); the
+  // caller paints the row background (black for the selected row).
+  void DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected);
+
+  // Clicks on the arena reach cScrolledArena::OnClick and clicks on the status
+  // panel are handled by the main window, so this does nothing.
+  void Click(wxMouseEvent& event);
+
+  int32_t zoomLevel = 1;  // at least 1; preference "arena/zoomlevel"
+  int32_t statusX = 0;    // left edge of the status panel in client coordinates
+  int32_t statusHeight = 0;
+
+  wxFont* smallFont = nullptr;
+  wxFont* nameFont = nullptr;
+  wxMemoryDC* statusDC = nullptr;
+  wxBitmap* statusBitmap = nullptr;
+
+  // Chronons per second: a moving average over the last five one-second
+  // samples, taken when the panel is redrawn.
+  int32_t rateHistory[5] = {-1, -1, -1, -1, -1};
+  int32_t lastChronons = -1;
+  std::time_t lastSampleTime = 0;
+  float chrononRate = 0.0f;
+
+ private:
+  // Takes a rate sample when the wall clock has moved on to another second.
+  void SampleRate();
+};
+
+extern cArena UIArena;
+extern cScrolledArena* ArenaWindow;
+
+// The shown picture of a robot slot. With pixels (3072 bytes, 32 rows of 32
+// red-green-blue pixels) the slot shows them; the bytes are copied, so the
+// robot may change or free its icons afterwards. With null it shows the slot's
+// default picture, the shielded one when the robot's shield is up.
+void SetIcon(long robot, const unsigned char* data);
+// Rebuilds the slot's bitmap from its pixels (white is transparent).
+void DataToBitmap(long robot);
+// Every robot in the arena shows its "Shields Down" picture again, and no
+// explosion is pending. Called when the user stops a battle.
+void ResetIcons();
+// Starts the explosion of a robot that just died (only while the arena station
+// is current); data is its death picture or null.
+void ExplodeRobot(long robot, const unsigned char* data);
+// Draws one munition into the arena's back buffer.
+void DrawMunition(Munition& munition);
+// Asks for a repaint of the whole main window.
+void RedrawArena();
+
+// Text for a dead robot's killer code: the killer's name while its slot still
+// holds a robot, else "Alive", "Buggy", "Overloaded" or "Dead" ("Dead" also
+// for a slot that no longer holds a robot).
+const char* KillerText(long killerCode);
