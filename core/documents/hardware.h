@@ -1,0 +1,87 @@
+// A robot's hardware: which weapons and devices it carries, how much energy,
+// shield, damage capacity and processor speed it has, and the rule version
+// (450 or 1000) whose prices and limits apply. The record is a plain value
+// and is copied whole.
+//
+// In a robot file the record is a text block:
+//
+//   HARDWARE  1000
+//    BULLETS
+//    ENERGY120 SHIELD50 DAMAGE120 CPU30 TURRET0
+//    END_HARDWARE
+//
+// WriteHardware writes everything between "HARDWARE " and " END_HARDWARE\n";
+// ReadHardware reads everything after the word "HARDWARE", including the
+// closing "END_HARDWARE".
+#pragma once
+
+#include <cstdio>
+
+#include "core/word.h"
+
+struct HARDWARE {
+  bool bullets;
+  bool lasers;
+  bool mines;  // version 1000 mines
+  bool flamethrower;
+  bool missiles;  // version 1000 missiles
+  bool grenades;
+  bool feedbackGun;
+  bool glueball;
+  bool paintball;
+  bool reflectors;
+  bool tacnukes;
+  bool missiles0450;
+  bool rbullets;
+  bool xbullets;
+  bool stunners;
+  bool hellbores;
+  bool mines0450;
+  Word armor;  // 0 none, 1 reactive, 2 impact, 3 thermal, 4 photocell, 5 camoflage, 6 flak, 7 liquid
+  bool scanners;
+  UWord energy;
+  UWord shield;
+  UWord damage;
+  UWord cpu;
+  bool nonegenergy;
+  UWord turret;   // 0 a line, 1 a dot, anything else: not drawn
+  UWord version;  // 450 or 1000
+};
+
+bool operator==(const HARDWARE& a, const HARDWARE& b);
+inline bool operator!=(const HARDWARE& a, const HARDWARE& b) { return !(a == b); }
+
+// The hardware of a robot that has none: energy 40, damage 30, cpu 15, version 1000.
+void ZeroHardware(HARDWARE& hw);
+// What a newly created robot gets: bullets, energy 120, shield 50, damage 120, cpu 30.
+void DefaultHardware(HARDWARE& hw);
+
+// The price in points under a rule version; 0 stands for hw.version. Versions
+// other than 450 and 1000 cost 0.
+UWord HardwareCost(HARDWARE hw, UWord version);
+UWord HardwareCost0450(HARDWARE hw);
+UWord HardwareCost1000(HARDWARE hw);
+
+// Whether hw obeys the limits of a rule version (0 stands for hw.version);
+// false for any other version.
+bool ValidateHardware(HARDWARE hw, UWord version);
+bool ValidateHardware0450(HARDWARE hw);
+bool ValidateHardware1000(HARDWARE hw);
+
+// The largest ENERGY, SHIELD, DAMAGE or CPU number a hardware block may hold.
+constexpr UWord kMaxHardwareNumber = 10000;
+
+// Reads one block after the word "HARDWARE": the version number, then words
+// until "END_HARDWARE". Starts from ZeroHardware with the block's version.
+// Returns false on an unknown version, an unknown word, a bad or too large
+// number, or the end of the input; hw then holds what was read so far.
+// Reports nothing itself.
+bool ReadHardware(std::FILE* file, HARDWARE& hw);
+// The words after the version number, into hw as it stands (ReadHardware
+// has already set it to ZeroHardware with the block's version).
+bool ReadHardware0450(std::FILE* file, HARDWARE& hw);
+bool ReadHardware1000(std::FILE* file, HARDWARE& hw);
+
+// Writes the block body; false when a write fails. An armour type without a
+// text form is reported ("Impossible armor type %d found") and left out.
+bool WriteHardware(std::FILE* file, const HARDWARE& hw);
