@@ -118,7 +118,7 @@ class Robot {
   // Registers a loaded icon's role: the latest icon of a role wins.
   void RegisterLoadedRole(Word i);
   Word ResolveIcon(Word index) const;
-  bool LoadFrom(std::FILE* file, const char* path, long fileSize);
+  bool LoadFrom(std::FILE* file, const char* path);
   bool WriteTo(std::FILE* file) const;
 
   std::optional<std::string> name_;

@@ -1,0 +1,310 @@
+// The robot file: Robot::Load and Robot::Save.
+//
+//   GTRX2 "<name>" 2 <icons> <sounds>
+//   "<source date>" "<code date>" "<hardware date>" "<icon date>" "<sound date>"
+//   HARDWARE <hardware block> END_HARDWARE
+//   SOURCE_CODE <length> <source bytes> END_SOURCE_CODE      (when there is source)
+//   BYTECODE <count> <word> <word> ... END_BYTECODE          (when there is code)
+//   ICON32 <flags>\n<3072 pixel bytes>\nEND_ICON             (one per icon)
+//   END_ROBOT
+//
+// The file is binary: line ends are single line feeds, and the source and the
+// pixels are raw bytes behind explicit lengths, so they may hold anything.
+// Every count and length in a file is checked against the bytes the file
+// still holds before anything is allocated for it.
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/documents/robot.h"
+#include "core/documents/textreader.h"
+#include "core/messages.h"
+
+namespace {
+
+constexpr std::size_t kBlockWordWidth = 99;
+constexpr std::int64_t kMaxWord = INT32_MAX;
+constexpr std::int64_t kMinWord = INT32_MIN;
+
+// Closes the file however the read ends.
+struct FileCloser {
+  std::FILE* file;
+  ~FileCloser() {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+
+}  // namespace
+
+bool Robot::Load(const char* path) {
+  if (path == nullptr) path = "";
+  saveFile_ = std::string(path);
+  FileCloser closer{std::fopen(path, "rb")};
+  if (closer.file == nullptr) {
+    Error("Error opening robot file %s", path);
+    return false;
+  }
+  return LoadFrom(closer.file, path);
+}
+
+bool Robot::LoadFrom(std::FILE* file, const char* path) {
+  using namespace textreader;
+  char word[kBlockWordWidth + 1];
+  if (!ReadWord(file, word, 6)) {
+    Error("Error reading file %s", path);
+    return false;
+  }
+  if (std::strcmp(word, "GTRX2") != 0) {
+    Error("Error: File %s is not a Gantrex II robot", path);
+    return false;
+  }
+  std::string name;
+  if (!ReadQuoted(file, kMaxRobotNameLength, name)) {
+    Error("Error: Invalid file format: file %s", path);
+    return false;
+  }
+  name_ = name;
+  std::uint64_t version;
+  if (!ReadUnsigned(file, UINT32_MAX, version)) {
+    Error("Error: Invalid file format: file %s", path);
+    return false;
+  }
+  if (version != 1 && version != 2) {
+    Error(
+        "Error: Unknown header version %u in file %s.  Perhaps this robot requires a newer version of "
+        "Gantrex.",
+        static_cast<unsigned>(version), path);
+    return false;
+  }
+  // The counts are written unsigned and read signed: take both ranges.
+  std::int64_t iconCount, soundCount;
+  if (!ReadSigned(file, kMinWord, UINT32_MAX, iconCount) ||
+      !ReadSigned(file, kMinWord, UINT32_MAX, soundCount)) {
+    Error("Error: Invalid file format: file %s", path);
+    return false;
+  }
+  if (version == 2) {
+    std::string dates[5];
+    for (std::string& d : dates) {
+      if (!ReadQuoted(file, kMaxDateLength, d)) {
+        Error("Error: Invalid file format: file %s", path);
+        return false;
+      }
+    }
+    sourceDate_ = dates[0];
+    codeDate_ = dates[1];
+    hardwareDate_ = dates[2];
+    iconDate_ = dates[3];
+    soundDate_ = dates[4];
+  }
+  // An icon takes its 3072 pixel bytes in the file, so a count the file
+  // cannot hold is a corrupted header, refused before the icons are made.
+  // Sounds take no room at all: only their number is kept.
+  long remaining = Remaining(file);
+  if (iconCount < 0 || soundCount < 0 || remaining < 0 ||
+      static_cast<std::uint64_t>(iconCount) > static_cast<std::uint64_t>(remaining) / kIconBytes) {
+    Error("Error: Corrupted file %s", path);
+    return false;
+  }
+  icons_.assign(static_cast<std::size_t>(iconCount), Icon());
+  ResetRoles();
+  soundCount_ = static_cast<UWord>(soundCount);
+
+  std::size_t nextIcon = 0;
+  for (;;) {
+    if (!ReadWord(file, word, kBlockWordWidth)) {
+      Error("Error: Invalid file format: file %s", path);
+      return false;
+    }
+    if (std::strcmp(word, "SOURCE_CODE") == 0) {
+      if (source_) {
+        Error("Multiple SOURCE_CODE blocks in file %s", path);
+        return false;
+      }
+      std::uint64_t length;
+      if (!ReadUnsigned(file, UINT32_MAX, length)) {
+        Error("Error: Invalid file format: file %s", path);
+        return false;
+      }
+      // Exactly one space separates the length from the source bytes.
+      if (std::fgetc(file) != ' ' || static_cast<std::uint64_t>(Remaining(file)) < length) {
+        Error("Error: Corrupted file %s", path);
+        return false;
+      }
+      std::string text(static_cast<std::size_t>(length), '\0');
+      if (length > 0 && std::fread(&text[0], 1, text.size(), file) != text.size()) {
+        Error("Error: Corrupted file %s", path);
+        return false;
+      }
+      source_ = std::move(text);
+      if (!ReadWord(file, word, kBlockWordWidth) || std::strcmp(word, "END_SOURCE_CODE") != 0) {
+        Error("Error: Corrupted file %s", path);
+        return false;
+      }
+    } else if (std::strcmp(word, "BYTECODE") == 0 && !hasCode_) {
+      std::uint64_t count;
+      if (!ReadUnsigned(file, UINT32_MAX, count)) {
+        Error("Error: Invalid file format: file %s", path);
+        return false;
+      }
+      // Every word takes at least a digit and a space.
+      long left = Remaining(file);
+      if (left < 0 || count > static_cast<std::uint64_t>(left) / 2) {
+        Error("Error: Corrupted file %s", path);
+        return false;
+      }
+      std::vector<Word> code;
+      code.reserve(static_cast<std::size_t>(count));
+      for (std::uint64_t i = 0; i < count; ++i) {
+        std::int64_t value;
+        if (!ReadSigned(file, kMinWord, kMaxWord, value)) {
+          Error("Error: Corrupted file %s", path);
+          return false;
+        }
+        code.push_back(static_cast<Word>(value));
+      }
+      code_ = std::move(code);
+      hasCode_ = true;
+      if (!ReadWord(file, word, kBlockWordWidth) || std::strcmp(word, "END_BYTECODE") != 0) {
+        Error("Error: Corrupted file %s", path);
+        return false;
+      }
+    } else if (std::strcmp(word, "HARDWARE") == 0) {
+      if (!ReadHardware(file, hardware_)) {
+        Error("Invalid file format: file %s", path);
+        return false;
+      }
+    } else if (std::strcmp(word, "ICON32") == 0) {
+      // Icon blocks beyond the header's count are read and dropped.
+      Icon extra;
+      Icon& icon = nextIcon < icons_.size() ? icons_[nextIcon] : extra;
+      if (!icon.Load(file, kIconSize)) {
+        Error("Corrupted file %s", path);
+        return false;
+      }
+      if (nextIcon < icons_.size()) RegisterLoadedRole(static_cast<Word>(nextIcon));
+      ++nextIcon;
+    } else if (std::strcmp(word, "SOUND") == 0 || std::strcmp(word, "ZSOUND") == 0) {
+      // Sounds have no data in the file.
+    } else if (std::strcmp(word, "END_ROBOT") == 0) {
+      modified_ = false;
+      return true;
+    } else {
+      Error(
+          "Unexpected block %s found in file %s.  Perhaps this file requires a newer version of Gantrex II.",
+          word, path);
+      return false;
+    }
+  }
+}
+
+namespace {
+
+// The backup name: the path with the extension of its file name part (from
+// its last full stop) replaced by ".bak", or ".bak" appended when the file
+// name has no full stop.
+std::string BackupName(const std::string& path) {
+  std::size_t nameStart = path.find_last_of("/\\");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  std::size_t dot = path.find_last_of('.');
+  std::string base = dot != std::string::npos && dot >= nameStart ? path.substr(0, dot) : path;
+  return base + ".bak";
+}
+
+bool FileExists(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return errno != ENOENT;
+  std::fclose(f);
+  return true;
+}
+
+// A new file beside path that did not exist before ("x": never an existing file).
+std::FILE* CreateTemporary(const std::string& path, std::string& tempPath) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = path + ".tmp" + (attempt == 0 ? std::string() : std::to_string(attempt));
+    std::FILE* f = std::fopen(tempPath.c_str(), "wbx");
+    if (f != nullptr) return f;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+bool Flushed(std::FILE* file, bool ok) { return ok && std::fflush(file) == 0 && !std::ferror(file); }
+
+}  // namespace
+
+bool Robot::WriteTo(std::FILE* file) const {
+  // Empty icon slots (a header that announced more icons than its file held)
+  // are not written, and the header counts only the icons that are.
+  unsigned long iconCount = 0;
+  for (const Icon& icon : icons_)
+    if (icon.GetFlags() != kIconEmpty) ++iconCount;
+  bool ok = std::fprintf(file, "GTRX2 \"%s\" %u %lu %lu\n", name_->c_str(), 2u, iconCount,
+                         static_cast<unsigned long>(soundCount_)) >= 0;
+  ok = Flushed(file, ok && std::fprintf(file, "\"%s\" \"%s\" \"%s\" \"%s\" \"%s\"\n", sourceDate_.c_str(),
+                                        codeDate_.c_str(), hardwareDate_.c_str(), iconDate_.c_str(),
+                                        soundDate_.c_str()) >= 0);
+  ok = ok && std::fputs("HARDWARE ", file) >= 0 && WriteHardware(file, hardware_);
+  ok = Flushed(file, ok && std::fputs(" END_HARDWARE\n", file) >= 0);
+  if (source_) {
+    ok = ok && source_->size() <= UINT32_MAX &&
+         std::fprintf(file, "SOURCE_CODE %u ", static_cast<unsigned>(source_->size())) >= 0 &&
+         std::fwrite(source_->data(), 1, source_->size(), file) == source_->size();
+    ok = Flushed(file, ok && std::fputs(" END_SOURCE_CODE\n", file) >= 0);
+  }
+  if (hasCode_) {
+    ok = ok && std::fprintf(file, "BYTECODE %ld ", static_cast<long>(code_.size())) >= 0;
+    for (std::size_t i = 0; ok && i < code_.size(); ++i)
+      ok = std::fprintf(file, "%ld ", static_cast<long>(code_[i])) >= 0;
+    ok = Flushed(file, ok && std::fputs("END_BYTECODE\n", file) >= 0);
+  }
+  for (const Icon& icon : icons_)
+    if (icon.GetFlags() != kIconEmpty) ok = Flushed(file, ok && icon.Save(file));
+  return Flushed(file, ok && std::fputs("END_ROBOT\n", file) >= 0);
+}
+
+bool Robot::Save() {
+  const std::string path = saveFile_ ? *saveFile_ : std::string();
+  if (path.empty()) {
+    Error("Error opening robot file %s for saving.", path.c_str());
+    return false;
+  }
+  // A robot without a name could be written but never read again.
+  if (!name_) {
+    Error("Error saving file %s", path.c_str());
+    return false;
+  }
+  // The new file is written completely beside the old one first; until it is
+  // closed the old file is not touched.
+  std::string tempPath;
+  std::FILE* file = CreateTemporary(path, tempPath);
+  if (file == nullptr) {
+    Error("Error opening robot file %s for saving.", path.c_str());
+    return false;
+  }
+  bool ok = WriteTo(file);
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) {
+    std::remove(tempPath.c_str());
+    Error("Error saving file %s", path.c_str());
+    return false;
+  }
+  // The old file moves to the backup name. A first save has no old file; a
+  // robot file that already carries the backup name is simply replaced.
+  const std::string backup = BackupName(path);
+  bool backedUp = false;
+  if (backup != path && FileExists(path)) {
+    std::remove(backup.c_str());
+    backedUp = std::rename(path.c_str(), backup.c_str()) == 0;
+    if (!backedUp) Error("Unable to create backup file");
+  }
+  if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (backedUp) std::rename(backup.c_str(), path.c_str());
+    std::remove(tempPath.c_str());
+    Error("Error saving file %s", path.c_str());
+    return false;
+  }
+  modified_ = false;
+  return true;
+}
