@@ -1,0 +1,355 @@
+#include "core/arena/arena.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "core/arena/globals.h"
+#include "core/arena/robomath.h"
+#include "core/messages.h"
+#include "core/view.h"
+
+const char* const KILLERS[4] = {"Alive", "Buggy", "Overloaded", "Dead"};
+
+namespace {
+
+// The robot messages name the robot the arena is working for.
+int CurrentRobotForMessages() { return static_cast<int>(TheArena.GetCurrentRobot()); }
+const char* RobotNameForMessages(int robot) {
+  if (robot < 0 || !TheArena.IsRobot(static_cast<UWord>(robot))) return nullptr;
+  return TheArena.GetRobot(static_cast<UWord>(robot)).GetRobotName();
+}
+
+}  // namespace
+
+Arena::Arena() {
+  for (auto& slot : slots) slot = std::make_unique<RobotSlot>();
+  SetCurrentRobotQuery(CurrentRobotForMessages, RobotNameForMessages);
+}
+
+Arena::~Arena() {
+  munitions.list_clear();
+  // Each slot destroys its CPU before its Robot (reverse member order).
+  for (auto& slot : slots) slot.reset();
+}
+
+// ---------------------------------------------------------------- roster
+
+void Arena::ShowSlotIcon(UWord index) {
+  Robot& robot = slots[index]->robot;
+  view::SetIcon(static_cast<Word>(index), robot.IsIcon(0) ? robot.GetIcon(0) : nullptr);
+}
+
+bool Arena::AddRobot(Robot& robot) {
+  running = false;
+  if (numRobots == maxRobots) return false;
+  RobotSlot& slot = *slots[numRobots];
+  slot.robot = robot;
+  slot.cpu.SetHardware(slot.robot.GetHardware());
+  slot.cpu.ClearHistory();
+  slot.cpu.SetKiller(0);
+  ++numRobots;
+  ShowSlotIcon(numRobots - 1);
+  return true;
+}
+
+bool Arena::OpenRobot(const char* path) {
+  running = false;
+  if (numRobots == maxRobots) return false;
+  RobotSlot& slot = *slots[numRobots];
+  bool loaded = slot.robot.Load(path);
+  if (!loaded) {
+    slot.robot.UnloadRobot();
+    return loaded;
+  }
+  slot.cpu.SetHardware(slot.robot.GetHardware());
+  slot.cpu.ClearHistory();
+  slot.cpu.SetKiller(0);
+  ++numRobots;
+  ShowSlotIcon(numRobots - 1);
+  return loaded;
+}
+
+bool Arena::RemoveRobot(UWord index) {
+  running = false;
+  if (index >= numRobots) return false;
+  std::unique_ptr<RobotSlot> freed = std::move(slots[index]);
+  freed->robot.UnloadRobot();
+  freed->cpu.SetTeam(0);
+  for (UWord i = index; i + 1 < numRobots; ++i) {
+    slots[i] = std::move(slots[i + 1]);
+    ShowSlotIcon(i);
+  }
+  slots[numRobots - 1] = std::move(freed);
+  --numRobots;
+  // A fate names its killer by slot: the removed robot's victims now died of
+  // an absent killer, and the killers that moved down one slot follow.
+  const Word removed = static_cast<Word>(index) + 1;
+  for (UWord i = 0; i < numRobots; ++i) {
+    CPU& cpu = slots[i]->cpu;
+    Word k = cpu.GetKiller();
+    if (k == removed)
+      cpu.SetKiller(KILLER_DEAD);
+    else if (k > removed)
+      cpu.SetKiller(k - 1);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- queries
+
+Robot& Arena::GetRobot(UWord index) {
+  if (index >= numRobots) {
+    Error("Non-existant robot %u requested", index);
+    running = false;
+    return slots[0]->robot;
+  }
+  return slots[index]->robot;
+}
+
+CPU& Arena::GetPhysicalRobot(UWord index) {
+  if (index >= numRobots) {
+    Error("Non-existant robot %u requested", index);
+    running = false;
+    return slots[0]->cpu;
+  }
+  return slots[index]->cpu;
+}
+
+UWord Arena::GetLiveRobots() const {
+  UWord live = 0;
+  for (UWord i = 0; i < numRobots; ++i)
+    if (slots[i]->cpu.IsAlive()) ++live;
+  return live;
+}
+
+UWord Arena::GetTeamSize(UWord team) const {
+  if (team == 0) return 0;
+  UWord size = 0;
+  for (UWord i = 0; i < numRobots; ++i)
+    if (slots[i]->cpu.IsAlive() && slots[i]->cpu.GetTeam() == team) ++size;
+  return size;
+}
+
+void Arena::Resized() {
+  running = false;
+  maxRange =
+      static_cast<UWord>(WordFromFloat(dist(0, 0, static_cast<float>(width), static_cast<float>(height))));
+}
+
+void Arena::SetWidth(Word w) {
+  if (w < kMinSize || w > kMaxSize) return;
+  width = w;
+  Resized();
+}
+
+void Arena::SetHeight(Word h) {
+  if (h < kMinSize || h > kMaxSize) return;
+  height = h;
+  Resized();
+}
+
+// ---------------------------------------------------------------- munitions
+
+void Arena::AddMunition(unsigned type, Word energy, Word aim) {
+  CPU& cpu = GetPhysicalRobot(currentRobot);
+  munitions.list_head_insert(
+      Munition(currentRobot + 1, chronon, type, energy, aim, cpu.GetXPosition(), cpu.GetYPosition()));
+}
+
+void Arena::EnumerateMunitions(void (*fn)(Munition&)) {
+  auto mark = munitions.mark_cursor();
+  for (munitions.first(); munitions.is_item(); munitions.next()) fn(munitions.get_data());
+  munitions.restore_cursor(mark);
+}
+
+// ---------------------------------------------------------------- battle
+
+bool Arena::StartBattle(bool sameSeed, bool reseed) {
+  SetCurrentRobotQuery(CurrentRobotForMessages, RobotNameForMessages);
+  chronon = 1;
+  if (reseed) {
+    if (!sameSeed) seed = static_cast<Word>(std::time(nullptr));
+    std::srand(static_cast<unsigned>(seed));
+  }
+  for (UWord i = 0; i < numRobots; ++i) {
+    currentRobot = i;
+    Robot& robot = slots[i]->robot;
+    CPU& cpu = slots[i]->cpu;
+    cpu.SetBytecode(robot.GetBytecode(), static_cast<Word>(robot.GetCodeLength()));
+    cpu.SetHardware(robot.GetHardware());
+    cpu.Initialize();
+  }
+  // Placement: at least 30 units from every wall and, within 1000 attempts,
+  // at least 75 from every robot placed before (else the last spot drawn).
+  for (UWord n = 0; n < numRobots; ++n) {
+    CPU& cpu = slots[n]->cpu;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      Word y = std::rand() % (height - 60) + 30;
+      Word x = std::rand() % (width - 60) + 30;
+      cpu.SetPosition(x, y);
+      bool clear = true;
+      for (UWord other = 0; other < n && clear; ++other) {
+        CPU& placed = slots[other]->cpu;
+        if (dist(static_cast<float>(x), static_cast<float>(y), static_cast<float>(placed.GetXPosition()),
+                 static_cast<float>(placed.GetYPosition())) < 75.0f)
+          clear = false;
+      }
+      if (clear) break;
+    }
+  }
+  // Execution order: each robot draws r and takes the r-th free entry
+  // counted from the entry after the cursor; the cursor carries on from
+  // there for the next robot.
+  for (Word& entry : order) entry = -1;
+  UWord p = 0;
+  for (UWord b = 0; b < numRobots; ++b) {
+    int r = std::rand() % 100 + 1;
+    int counted = 0;
+    for (;;) {
+      p = p + 1 < numRobots ? p + 1 : 0;
+      if (order[p] == -1 && ++counted == r) {
+        order[p] = static_cast<Word>(b);
+        break;
+      }
+    }
+  }
+  munitions.list_clear();
+  running = true;
+  return true;
+}
+
+void Arena::UpdateMunitions() {
+  // The cursor walk: a finished munition is removed, which leaves the cursor
+  // on its successor (visited next, not skipped) or, at the tail, on its
+  // predecessor, which was already moved: the walk then ends.
+  const Munition* lastKept = nullptr;
+  munitions.first();
+  while (munitions.is_item()) {
+    Munition& m = munitions.get_data();
+    if (m.Update()) {
+      munitions.list_remove();
+      if (munitions.is_item() && &munitions.get_data() == lastKept) break;
+    } else {
+      lastKept = &m;
+      munitions.next();
+    }
+  }
+}
+
+bool Arena::ApplyHits(UWord i) {
+  CPU& cpu = slots[i]->cpu;
+  currentRobot = i;
+  cpu.CheckCollisions();
+  const Word x = cpu.GetXPosition(), y = cpu.GetYPosition();
+  munitions.first();
+  while (munitions.is_item()) {
+    Munition& m = munitions.get_data();
+    Word hitX = 0, hitY = 0;
+    if (!m.Intersect(x, y, i, &hitX, &hitY)) {
+      munitions.next();
+      continue;
+    }
+    const UWord type = m.GetType();
+    const Word amount = m.DamageDone();
+    const Word owner = static_cast<Word>(m.GetOwner());
+    switch (type) {
+      case MUNITION_MINE:
+      case MUNITION_BULLET:
+      case MUNITION_FLAME:
+      case MUNITION_LASER:
+      case MUNITION_MISSILE:
+      case MUNITION_TACNUKE:
+      case 13:
+      case 14:
+      case 15:
+      case 16:
+        cpu.Damage(static_cast<int>(type), amount, owner);
+        break;
+      case MUNITION_GLUEBALL:
+        cpu.Stick(amount);
+        break;
+      case MUNITION_PAINTBALL:
+        cpu.Blind(amount);
+        break;
+      case MUNITION_REFLECTOR:
+        break;
+      case MUNITION_FEEDBACK:
+        cpu.FeedbackDamage(MUNITION_FEEDBACK, amount, owner);
+        break;
+      case MUNITION_HELLBORE:
+        cpu.KillShield();
+        break;
+      case MUNITION_STUNNER:
+        cpu.Stun(amount);
+        break;
+      case MUNITION_EXPLOSION:
+        cpu.Damage(6, amount, owner);
+        break;
+      default:
+        Error("Unknown munition type %d", static_cast<int>(type));
+        running = false;
+        return false;
+    }
+    // Flames, tacnukes and explosions burn on without a flash; a laser
+    // passes on leaving a flash at each robot; everything else is spent and
+    // leaves a flash where it struck. The flash goes right after the
+    // munition and is visited next (it never hits).
+    const bool stays = type == MUNITION_FLAME || type == MUNITION_LASER || type == MUNITION_TACNUKE ||
+                       type == MUNITION_EXPLOSION || type == 20;
+    const bool flash =
+        type != MUNITION_FLAME && type != MUNITION_TACNUKE && type != MUNITION_EXPLOSION && type != 20;
+    if (flash) {
+      munitions.list_insert(Munition(1, chronon, MUNITION_IMPACT, 0, 0, hitX, hitY));
+      if (!stays) {
+        munitions.prev();
+        munitions.list_remove();  // the cursor moves on to the flash
+      }
+    } else {
+      munitions.next();
+    }
+  }
+  return true;
+}
+
+bool Arena::SimulateChronon() {
+  if (!running) StartBattle(false, true);
+  for (UWord k = 0; k < numRobots && running; ++k) {
+    currentRobot = static_cast<UWord>(order[k]);
+    CPU& cpu = slots[currentRobot]->cpu;
+    cpu.InitChronon();
+    cpu.SimulateChronon();
+  }
+  if (!running) return false;
+  UpdateMunitions();
+  for (UWord i = 0; i < numRobots; ++i) {
+    currentRobot = i;
+    slots[i]->cpu.PhysicalUpdate();
+  }
+  for (UWord i = 0; i < numRobots; ++i) {
+    if (!slots[i]->cpu.IsAlive()) continue;
+    if (!ApplyHits(i)) return false;
+  }
+  ++chronon;
+  return BattleGoesOn();
+}
+
+bool Arena::BattleGoesOn() const {
+  if (numRobots == 1) return slots[0]->cpu.IsAlive();
+  if (GetLiveRobots() <= 1) return false;
+  // Teamless robots fight everybody; otherwise two different teams must be
+  // left alive.
+  UWord firstTeam = 0;
+  for (UWord i = 0; i < numRobots; ++i) {
+    const CPU& cpu = slots[i]->cpu;
+    if (!cpu.IsAlive()) continue;
+    if (cpu.GetTeam() == 0) return true;
+    if (firstTeam == 0)
+      firstTeam = cpu.GetTeam();
+    else if (cpu.GetTeam() != firstTeam)
+      return true;
+  }
+  return false;
+}
+
+bool Arena::GetBattleState() const { return running && BattleGoesOn(); }

@@ -1,0 +1,130 @@
+// The battlefield: a width by height square holding up to six robots (each a
+// Robot document with its CPU) and every munition in flight. The arena places
+// the robots, draws their execution order and advances the battle one
+// chronon at a time:
+//   1. every robot runs its turn, in execution order;
+//   2. every munition moves;
+//   3. every robot moves, regenerates and commits its turn;
+//   4. every live robot checks collisions and takes its hits;
+//   5. the chronon is counted and the end rules decide whether to go on.
+// There is one arena, TheArena (globals.h). Every random number of a battle
+// comes from the one standard generator (srand/rand), so the order of the
+// draws decides the outcome.
+#pragma once
+
+#include <memory>
+
+#include "core/arena/munition.h"
+#include "core/documents/robot.h"
+#include "core/language/linklist.h"
+#include "core/processor/cpu.h"
+#include "core/word.h"
+
+// One robot slot: the robot document and its processor, created once with the
+// arena and never reallocated.
+struct RobotSlot {
+  Robot robot;
+  CPU cpu;
+};
+
+// Texts of the killer codes 0, -1, -2, -3, indexed by the negated code.
+extern const char* const KILLERS[4];
+
+class Arena {
+ public:
+  // Sizes the arena accepts: placement needs 30 units of margin on each side
+  // plus room to draw, and squared distances must stay exact.
+  static constexpr Word kMinSize = 61;
+  static constexpr Word kMaxSize = 10000;
+
+  Arena();
+  ~Arena();
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  // Prepares and starts a battle. reseed false leaves the generator alone;
+  // reseed true seeds it with `seed`, which is first drawn from the clock
+  // unless sameSeed. Always true.
+  bool StartBattle(bool sameSeed, bool reseed);
+  // Runs one chronon (starting a battle first when none runs); true while the
+  // battle goes on.
+  bool SimulateChronon();
+  // The end rules applied to the present state; false when no battle runs.
+  bool GetBattleState() const;
+  void StopBattle() { running = false; }
+
+  // Roster. Each of these stops the battle first.
+  bool AddRobot(Robot& robot);
+  // Loads a robot file into the next free slot; false (nothing changes) when
+  // the arena is full or the file does not load.
+  bool OpenRobot(const char* path);
+  // Removes the robot of slot index; false for an index that holds no robot.
+  bool RemoveRobot(UWord index);
+
+  UWord GetChronon() const { return chronon; }
+  UWord GetNumRobots() const { return numRobots; }
+  UWord GetCurrentRobot() const { return currentRobot; }
+  Word GetWidth() const { return width; }
+  Word GetHeight() const { return height; }
+  Word GetDebuggee() const { return debuggee; }
+  UWord GetMaxRange() const { return maxRange; }
+  UWord GetMaxRobots() const { return maxRobots; }
+  Word GetSeed() const { return seed; }
+  // The seed the next StartBattle(true, true) uses (a replay).
+  void SetSeed(Word s) { seed = s; }
+  // The robot index that runs k-th in every chronon of this battle.
+  Word GetOrder(UWord k) const { return k < maxRobots ? order[k] : -1; }
+  bool IsRunning() const { return running; }
+
+  bool IsRobot(UWord index) const { return index < numRobots; }
+  // For an index that holds no robot: "Non-existant robot %u requested", the
+  // battle stops and slot 0's object is returned.
+  Robot& GetRobot(UWord index);
+  CPU& GetPhysicalRobot(UWord index);
+  UWord GetLiveRobots() const;
+  UWord GetTeamSize(UWord team) const;
+
+  // Accepted from kMinSize to kMaxSize; anything else is ignored.
+  void SetWidth(Word w);
+  void SetHeight(Word h);
+  bool SetMaxRobots(UWord) { return false; }
+
+  // Launches a munition from the current robot's committed position.
+  void AddMunition(unsigned type, Word energy, Word aim);
+  void EnumerateMunitions(void (*fn)(Munition&));
+  // Calls fn(const Munition&) for every munition, head to tail. For the
+  // robots' sensors during their turn; the list's cursor is left where it was.
+  template <typename Fn>
+  void ForEachMunition(Fn&& fn) {
+    auto mark = munitions.mark_cursor();
+    for (munitions.first(); munitions.is_item(); munitions.next())
+      fn(static_cast<const Munition&>(munitions.get_data()));
+    munitions.restore_cursor(mark);
+  }
+  UWord GetMunitionCount() const { return static_cast<UWord>(munitions.list_length()); }
+
+ private:
+  void UpdateMunitions();
+  // Collisions and hits of robot i; false when a munition that cannot hit did
+  // (the battle is then stopped).
+  bool ApplyHits(UWord i);
+  void Resized();
+  // The end rules.
+  bool BattleGoesOn() const;
+  // The arena view learns what slot `index` shows (its icon 0, or default).
+  void ShowSlotIcon(UWord index);
+
+  UWord maxRobots = 6;
+  bool running = false;
+  UWord chronon = 0;
+  Word seed = 0;
+  UWord numRobots = 0;
+  UWord currentRobot = 0;
+  Word debuggee = -1;
+  Word width = 300;
+  Word height = 300;
+  UWord maxRange = 424;
+  std::unique_ptr<RobotSlot> slots[6];
+  Word order[6] = {-1, -1, -1, -1, -1, -1};
+  LinkList<Munition> munitions;
+};

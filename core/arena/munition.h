@@ -1,0 +1,75 @@
+// Everything a robot fires or drops, and the short-lived explosions that
+// follow: a small value object kept by the arena in its munition list.
+#pragma once
+
+#include "core/word.h"
+
+// Munition type numbers. 13 to 16 and 20 belong to no munition and are never
+// created; the hit code treats them as harmless.
+enum MunitionType : unsigned {
+  MUNITION_MINE = 1,
+  MUNITION_BULLET = 2,
+  MUNITION_FLAME = 3,
+  MUNITION_LASER = 4,
+  MUNITION_MISSILE = 5,
+  MUNITION_GRENADE = 6,
+  MUNITION_GLUEBALL = 7,
+  MUNITION_PAINTBALL = 8,
+  MUNITION_REFLECTOR = 9,
+  MUNITION_FEEDBACK = 10,
+  MUNITION_TACNUKE = 11,
+  MUNITION_HELLBORE = 12,
+  MUNITION_STUNNER = 17,
+  MUNITION_IMPACT = 18,
+  MUNITION_EXPLOSION = 19,
+};
+
+class Munition {
+ public:
+  // A new munition of `type` fired by the robot with arena index owner - 1 in
+  // chronon `time`, from the robot's centre (x, y) along `aim` with `energy`.
+  Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim, Word x, Word y);
+  // Every field zero: a placeholder that is then assigned.
+  Munition() = default;
+
+  // Moves one chronon; true when the munition is finished and must go.
+  bool Update();
+  // Whether it hits the robot of arena index robotIndex centred on (robotX,
+  // robotY) this chronon; for most types also writes the point of impact. A
+  // rocket grenade that comes within reach turns into an explosion here.
+  bool Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX, Word* hitY);
+  // The amount applied to a robot hit.
+  Word DamageDone() const;
+
+  // The radius of a munition of `type` created (or exploded) in chronon `time`,
+  // at the arena's current chronon.
+  static UWord GetRadius(UWord type, UWord time);
+  UWord GetRadius() const { return GetRadius(type, time); }
+  // The speed of a new laser: half the ray distance to the nearest live robot
+  // other than its owner, or half the arena's reach when none is on the ray.
+  UWord ComputeLaserSpeed() const;
+
+  UWord GetType() const { return type; }
+  UWord GetOwner() const { return owner; }
+  UWord GetTime() const { return time; }
+  float GetX() const { return x; }
+  float GetY() const { return y; }
+  float GetSpeedX() const { return speedX; }
+  float GetSpeedY() const { return speedY; }
+  Word GetAim() const { return aim; }
+  Word GetEnergy() const { return energy; }
+  UWord GetSpeed() const { return speed; }
+
+ private:
+  bool OffArena() const;
+  void Explode();
+
+  UWord type = 0;
+  UWord owner = 0;
+  UWord time = 0;
+  UWord speed = 0;
+  float x = 0, y = 0;
+  float speedX = 0, speedY = 0;
+  Word energy = 0;
+  Word aim = 0;
+};

@@ -1,0 +1,135 @@
+#include <cstdint>
+
+#include "core/arena/globals.h"
+#include "core/arena/robomath.h"
+#include "core/processor/cpu.h"
+
+// Armour types and the damage each one stops.
+namespace {
+constexpr Word kPhotocellArmor = 4;  // stops lasers and turns them into energy
+constexpr Word kLiquidArmor = 7;     // stops glue and paint
+constexpr int kLaserDamage = 4;
+}  // namespace
+
+void CPU::Damage(int type, Word amount, Word killerCode) {
+  if (killer != 0) return;
+  if (hardware.armor == type) {
+    if (type == kLaserDamage) committed.energy = WrapAdd(committed.energy, amount);
+    return;
+  }
+  const Word excess = WrapSub(amount, committed.shield);
+  CheckInterrupt(INT_SHIELD);
+  if (excess > 0) {
+    committed.shield = 0;
+    committed.damage = WrapSub(committed.damage, excess);
+    CheckInterrupt(INT_DAMAGE);
+    ShowHitIcon(kRoleRobotHit);
+  } else {
+    committed.shield = WrapSub(committed.shield, amount);
+    ShowHitIcon(kRoleShieldsHit);
+  }
+  if (committed.damage <= 0) Kill(killerCode);
+}
+
+void CPU::FeedbackDamage(int, Word amount, Word killerCode) {
+  if (killer != 0) return;
+  // Feedback drains the shield and takes as much again from the hull; a robot
+  // without shield takes nothing.
+  const Word f = committed.shield < amount ? committed.shield : amount;
+  committed.shield = WrapSub(committed.shield, f);
+  committed.damage = WrapSub(committed.damage, f);
+  CheckInterrupt(INT_DAMAGE);
+  CheckInterrupt(INT_SHIELD);
+  ShowHitIcon(kRoleRobotHit);
+  if (committed.damage <= 0) Kill(killerCode);
+}
+
+void CPU::Stick(Word amount) {
+  if (hardware.armor == kLiquidArmor) return;
+  stuck = WrapAdd(stuck, amount);
+  ShowHitIcon(kRoleRobotHit);
+}
+
+void CPU::Blind(Word amount) {
+  if (hardware.armor == kLiquidArmor) return;
+  blind = WrapAdd(blind, amount);
+  ShowHitIcon(kRoleRobotHit);
+}
+
+void CPU::Stun(Word amount) {
+  stunned = WrapAdd(stunned, amount);
+  ShowHitIcon(kRoleRobotHit);
+}
+
+void CPU::KillShield() {
+  committed.shield = 0;
+  CheckInterrupt(INT_SHIELD);
+  ShowHitIcon(kRoleShieldsHit);
+}
+
+void CPU::CheckCollisions() {
+  robotCollision = wallCollision = friendCollision = false;
+  const Word x = committed.x, y = committed.y;
+  // Walls: within 9 units of an edge line; no armour helps, and a death by
+  // the wall has no killer.
+  if (x <= 9 || y <= 9 || y > TheArena.GetHeight() - 10 || x > TheArena.GetWidth() - 10) {
+    wallCollision = true;
+    Damage(-1, 5, KILLER_DEAD);
+  }
+  // Robots whose centres are closer than 20: 2 points per robot touched,
+  // credited to the other robot; impact armour protects.
+  const UWord self = TheArena.GetCurrentRobot();
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    if (i == self) continue;
+    CPU& other = TheArena.GetPhysicalRobot(i);
+    if (!other.IsAlive()) continue;
+    if (sqr_dist(static_cast<float>(x), static_cast<float>(y), static_cast<float>(other.committed.x),
+                 static_cast<float>(other.committed.y)) < 400) {
+      robotCollision = true;
+      if (team != 0 && team == other.team) friendCollision = true;
+      Damage(2, 2, static_cast<Word>(i) + 1);
+    }
+  }
+  if ((robotCollision || wallCollision) && iconOverride == -1) {
+    // Only a robot with a picture drawn for collisions shows one.
+    if (TheArena.GetRobot(self).GetIconFlags(-kRoleCollision) == kRoleCollision) ShowIcon(-kRoleCollision);
+    iconDirty = true;
+  }
+}
+
+void CPU::PhysicalUpdate() {
+  if (!IsAlive()) {
+    // The final state of a robot that died this chronon becomes visible.
+    if (killTime == TheArena.GetChronon()) committed = working;
+    return;
+  }
+  if (stunned > 0) {
+    --stunned;
+    return;
+  }
+  // A robot on or beyond an edge line does not move along that axis by its
+  // speed; one touching another robot does not move at all.
+  if (working.energy >= 0 && !robotCollision) {
+    if (working.x > 0 && working.x < TheArena.GetWidth()) working.x = WrapAdd(working.x, working.speedx);
+    if (working.y > 0 && working.y < TheArena.GetHeight()) working.y = WrapAdd(working.y, working.speedy);
+  }
+  if (working.speedx != 0) {
+    CheckInterrupt(INT_LEFT);
+    CheckInterrupt(INT_RIGHT);
+  }
+  if (working.speedy != 0) {
+    CheckInterrupt(INT_TOP);
+    CheckInterrupt(INT_BOTTOM);
+  }
+  const int64_t maxEnergy = hardware.energy;
+  int64_t energy = static_cast<int64_t>(working.energy) + 2;
+  if (energy > maxEnergy) energy = maxEnergy;
+  working.energy = static_cast<Word>(energy);
+  const int64_t maxShield = hardware.shield;
+  if (working.shield > maxShield) {
+    // An overcharged shield decays by 2 a chronon down to the maximum.
+    working.shield = working.shield - maxShield == 1 ? static_cast<Word>(maxShield) : working.shield - 2;
+    CheckInterrupt(INT_SHIELD);
+  }
+  committed = working;
+}

@@ -1,0 +1,234 @@
+// A robot's processor and body: the virtual machine that runs its bytecode and
+// everything the battle knows about the robot (damage, energy, shield,
+// position, speed, turret and sensor directions, hardware, team, interrupts,
+// memories, fate).
+//
+// The body is held twice. `committed` is the state as of the end of the last
+// chronon: what other robots, the view, the interrupt conditions and the hit
+// rules see. `working` is the state during the robot's own turn: InitChronon
+// copies committed into it, the program and physics change it, and
+// PhysicalUpdate commits it again. Hits change `committed` directly.
+//
+// The member functions are split by topic:
+//   cpucore.cpp     state, Initialize, InitChronon, SimulateChronon, Kill, icons
+//   stack.cpp       Push, Pop, Peek, Pull, Roll
+//   operators.cpp   ExecuteOperator: the one switch over the operator number
+//   registers.cpp   Recall, GetVariable, Store, the history registers
+//   sensors.cpp     range finder, radar, doppler, nearest, follow, Scan
+//   interrupts.cpp  RegisterToInterrupt, CheckInterrupt, GotoInterrupt
+//   body.cpp        Damage and the other hits, CheckCollisions, PhysicalUpdate
+#pragma once
+
+#include "core/documents/hardware.h"
+#include "core/word.h"
+
+class Munition;
+
+// The ten words of a robot's body, in this order.
+struct RobotState {
+  Word damage = 0;  // remaining damage capacity; alive while above 0
+  Word shield = 0;
+  Word energy = 0;
+  Word x = 0;
+  Word y = 0;
+  Word speedx = 0;
+  Word speedy = 0;
+  Word aim = 0;   // turret direction, 0..359
+  Word look = 0;  // range-finder offset from aim
+  Word scan = 0;  // radar offset from aim
+};
+
+// Killer codes: a positive code is the 1-based arena index of the robot that
+// dealt the fatal blow. The arena's KILLERS table holds the texts of 0..-3.
+constexpr Word KILLER_ALIVE = 0;
+constexpr Word KILLER_BUGGY = -1;       // its own program or hardware
+constexpr Word KILLER_OVERLOADED = -2;  // energy fell below -200
+constexpr Word KILLER_DEAD = -3;        // a wall, or a killer that has left the arena
+
+// Interrupt numbers; a lower number is more urgent.
+enum InterruptNumber : int {
+  INT_COLLISION = 0,
+  INT_WALL = 1,
+  INT_DAMAGE = 2,
+  INT_SHIELD = 3,
+  INT_TOP = 4,
+  INT_BOTTOM = 5,
+  INT_LEFT = 6,
+  INT_RIGHT = 7,
+  INT_RADAR = 8,
+  INT_RANGE = 9,
+  INT_TEAMMATES = 10,
+  INT_ROBOTS = 11,
+  INT_SIGNAL = 12,
+  INT_CHRONON = 13,
+};
+
+class CPU {
+ public:
+  static constexpr int kStackSize = 100;
+  static constexpr int kInterruptCount = 14;
+  static constexpr int kVarCount = 26;         // a..z; the cells of x and y are unused
+  static constexpr int kVectorSize = 101;      // vstore/vrecall cells 0..100
+  static constexpr int kTeamMemorySize = 101;  // fstore/frecall cells 0..100
+  static constexpr int kHistoryFirst = 31;     // history cells 31..99
+  static constexpr int kHistorySize = 69;
+  static constexpr Word kMaxOperator = 0x46;  // operator numbers above it are unknown
+
+  CPU();
+  ~CPU();
+  CPU(const CPU&) = delete;
+  CPU& operator=(const CPU&) = delete;
+
+  // --- Life across battles (cpucore.cpp) ---
+  // Takes a copy of the program; a null code kills the robot ("Robot is not
+  // compiled") and drops any code held.
+  void SetBytecode(const Word* code, Word length);
+  void SetHardware(const HARDWARE& hw);
+  // Prepares for a battle; the arena's current robot must be this robot.
+  void Initialize();
+  void SetPosition(Word x, Word y);
+
+  // --- One turn in a chronon (cpucore.cpp) ---
+  void InitChronon();
+  void SimulateChronon();
+
+  // --- Queries ---
+  Word GetXPosition() const { return committed.x; }
+  Word GetYPosition() const { return committed.y; }
+  Word GetEnergy() const { return committed.energy; }
+  Word GetDamage() const { return committed.damage; }
+  UWord GetTeam() const { return team; }
+  void SetTeam(UWord t) { team = t; }
+  bool IsAlive() const { return working.damage > 0; }
+  Word GetKiller() const { return working.damage <= 0 ? killer : 0; }
+  UWord GetKilltime() const { return killer != 0 ? killTime : 0; }
+  void SetKiller(Word code) { killer = code; }
+  const HARDWARE& GetHardware() const { return hardware; }
+  Word GetCodeLength() const { return codeLength; }
+  // The one way a robot dies; ignored for code 0 and for a robot already dead.
+  void Kill(Word code);
+
+  // --- Stack (stack.cpp); every fault kills the robot ---
+  void Push(Word value);
+  Word Pop();
+  Word Peek();
+  void Pull(Word n);  // the word at depth n comes to the top, 1 <= n <= stackCount
+  void Roll(Word n);  // the top word sinks n places, 0 <= n <= stackCount - 1
+
+  // --- Registers (registers.cpp) ---
+  // The executing robot's value of register reg (its working state).
+  Word Recall(Word reg);
+  // For the rest of the system: the committed body for the ten body
+  // registers, Recall for the others; 0 outside the register range.
+  Word GetVariable(Word reg);
+  // 0 outside the register range, else Recall: the working value.
+  Word GetRealVariable(Word reg);
+  void Store(Word reg, Word value);
+  void HStore(Word index, Word value);
+  Word HRecall(Word index);
+  void ClearHistory();
+
+  // --- Interrupts (interrupts.cpp) ---
+  Word RegisterToInterrupt(Word reg);
+  // Evaluates condition n and stores the result in intPending[n].
+  void CheckInterrupt(UWord n);
+  // Serves the most urgent pending interrupt with a handler; true if entered.
+  bool GotoInterrupt();
+
+  // --- Sensors (sensors.cpp) ---
+  // The register `reg` of the robot in the scanner's sight (srecall).
+  Word Scan(Word reg);
+
+  // --- Hits, collisions, motion (body.cpp) ---
+  // A hit of `type` (compared with the armour type) for `amount` points; a
+  // fatal one is credited to killer code `killer`.
+  void Damage(int type, Word amount, Word killer);
+  void FeedbackDamage(int type, Word amount, Word killer);
+  void Stick(Word amount);
+  void Blind(Word amount);
+  void Stun(Word amount);
+  void KillShield();
+  void CheckCollisions();
+  void PhysicalUpdate();
+
+ private:
+  friend struct CPUInspector;  // tests read and set the state
+
+  // The operator switch (operators.cpp). Called by SimulateChronon for an
+  // operator number 0..kMaxOperator with pc at the operator's word. Branches
+  // set pc to the target minus 1; an operator that ends the turn sets endTurn.
+  void ExecuteOperator(int op);
+
+  // The robot's picture becomes the icon `index` names (a role as -k) of the
+  // current robot's document; a robot without that icon shows its default.
+  void ShowIcon(Word index);
+  // A hit shows `role` only when the robot touched nothing at the last
+  // collision check and the program has not chosen its own picture.
+  void ShowHitIcon(int role);
+  // The error of a robot: the message at pc, then the robot dies (code -1).
+  // Callers pass the formatted text's arguments through RobotErrorMessage
+  // themselves; this is for the plain texts.
+  void Fail(const char* text);
+
+  // --- Sensor helpers (sensors.cpp) ---
+  // Sight search: the nearest live robot other than this one whose
+  // IsObjectVisible distance from (ox, oy) along `direction` is non-zero and
+  // below `bound` (earlier index on a tie); -1 if none. skipTeammates passes
+  // over robots of this robot's non-zero team. Writes the distance found.
+  Word FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTeammates, UWord* distance);
+  // Radar cone: the nearest visible munition within 19 degrees of aim + scan;
+  // false if none. Writes a copy and its truncated squared distance.
+  bool FindInRadar(Munition* found, UWord* sqrDistance);
+  // 0.5 - (uy * px + ux * py), truncated, for a velocity seen along `direction`.
+  Word PerpendicularSpeed(float vx, float vy, Word direction) const;
+  // The compass bearing to (tx, ty) as 1..360 (straight up gives 360).
+  Word BearingTo(Word tx, Word ty) const;
+  Word ReadRange();
+  Word ReadDoppler();
+  Word ReadRadar();
+  Word ReadDeflection();
+  Word ReadApproach();
+  Word ReadNearest();
+  Word ReadFollow();
+
+  // ====== Members added with the operators, registers, sensors and interrupts ======
+  // (keep additions inside this block; public ones after a `public:` label,
+  // ending with `private:`)
+
+  // ====== end of added members ======
+
+  RobotState committed;
+  RobotState working;
+  Word iconShield = 0;     // committed shield when the automatic icon was last chosen
+  bool iconDirty = false;  // a passing event's icon shows; the next turn resets it
+  Word stuck = 0;          // glue time left
+  Word blind = 0;          // paint time left; every sensor reads 0 meanwhile
+  Word stunned = 0;        // stun time left; no execution, no motion
+  bool robotCollision = false;
+  bool wallCollision = false;
+  bool friendCollision = false;
+  Word iconOverride = -1;  // -1 automatic icons; otherwise chosen by the program
+  UWord robotsAlive = 0;   // live robots when last counted
+  Word killer = 0;
+  UWord killTime = 0;
+  HARDWARE hardware;
+  Word* code = nullptr;  // owned
+  Word codeLength = 0;
+  UWord team = 0;
+  Word pc = 0;
+  Word stack[kStackSize] = {};
+  Word stackCount = 0;
+  Word intHandler[kInterruptCount] = {};
+  bool intPending[kInterruptCount] = {};
+  Word intParam[kInterruptCount] = {};
+  bool intEnabled = false;
+  Word instructions = 0;
+  Word follow = -1;
+  Word vars[kVarCount] = {};
+  Word vector[kVectorSize] = {};
+  Word teamMemory[kTeamMemorySize] = {};
+  Word history[kHistorySize] = {};
+  // Set by an operator that ends the robot's turn at once (sync, a pausing
+  // debug); the dispatch loop then steps past the word and stops.
+  bool endTurn = false;
+};

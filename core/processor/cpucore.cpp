@@ -1,0 +1,221 @@
+#include <cstring>
+#include <new>
+
+#include "core/arena/globals.h"
+#include "core/language/encoding.h"
+#include "core/language/keywords.h"
+#include "core/messages.h"
+#include "core/processor/cpu.h"
+#include "core/view.h"
+
+CPU::CPU() {
+  ZeroHardware(hardware);
+  committed.energy = working.energy = 40;
+  committed.damage = working.damage = 30;
+  for (Word& h : intHandler) h = -1;
+}
+
+CPU::~CPU() { delete[] code; }
+
+void CPU::SetBytecode(const Word* newCode, Word length) {
+  if (newCode == nullptr) {
+    RobotErrorMessage("Robot is not compiled", 0);
+    delete[] code;
+    code = nullptr;
+    codeLength = 0;
+    Kill(KILLER_BUGGY);
+    return;
+  }
+  delete[] code;
+  code = nullptr;
+  codeLength = 0;
+  if (length < 0) length = 0;
+  // An empty program is held too: the robot dies at its first fetch.
+  Word* copy = new (std::nothrow) Word[static_cast<std::size_t>(length)];
+  if (copy == nullptr) {
+    Error("Out of memory");
+    return;
+  }
+  if (length > 0) std::memcpy(copy, newCode, sizeof(Word) * static_cast<std::size_t>(length));
+  code = copy;
+  codeLength = length;
+}
+
+void CPU::SetHardware(const HARDWARE& hw) { hardware = hw; }
+
+void CPU::SetPosition(Word x, Word y) {
+  committed.x = working.x = x;
+  committed.y = working.y = y;
+}
+
+void CPU::ShowIcon(Word index) {
+  UWord current = TheArena.GetCurrentRobot();
+  view::SetIcon(static_cast<Word>(current), TheArena.GetRobot(current).GetIcon(index));
+}
+
+void CPU::ShowHitIcon(int role) {
+  if (robotCollision || wallCollision || iconOverride != -1) return;
+  ShowIcon(-role);
+  iconDirty = true;
+}
+
+void CPU::Fail(const char* text) {
+  if (!IsAlive()) return;
+  RobotErrorMessage("%s", pc, text);
+  Kill(KILLER_BUGGY);
+}
+
+void CPU::Kill(Word code_) {
+  if (code_ == 0 || killer != 0) return;
+  working.damage = 0;
+  killer = code_;
+  killTime = TheArena.GetChronon();
+  UWord current = TheArena.GetCurrentRobot();
+  const unsigned char* death = TheArena.GetRobot(current).GetIcon(-kRoleDeath);
+  view::SetIcon(static_cast<Word>(current), death);
+  view::ExplodeRobot(static_cast<Word>(current), death);
+}
+
+void CPU::Initialize() {
+  committed.damage = static_cast<Word>(hardware.damage);
+  committed.shield = static_cast<Word>(hardware.shield);
+  committed.energy = static_cast<Word>(hardware.energy);
+  committed.speedx = committed.speedy = 0;
+  committed.aim = 90;  // the turret points right
+  committed.look = committed.scan = 0;
+  working = committed;
+
+  robotCollision = wallCollision = friendCollision = false;
+  stuck = blind = stunned = 0;
+  follow = -1;
+
+  if (code != nullptr) {
+    killer = 0;
+  } else {
+    // A robot without code takes part as dead.
+    killer = KILLER_BUGGY;
+    working.damage = 0;
+    killTime = 0;
+  }
+
+  iconOverride = -1;
+  ShowIcon(-kRoleShieldsDown);
+  iconShield = committed.shield;
+  iconDirty = true;
+
+  robotsAlive = TheArena.GetNumRobots();
+
+  pc = 0;
+  stackCount = 0;
+  intEnabled = false;
+  endTurn = false;
+  for (int i = 0; i < kInterruptCount; ++i) {
+    intHandler[i] = -1;
+    intPending[i] = false;
+  }
+  // The collision, wall and signal parameters are not used and keep theirs.
+  intParam[INT_DAMAGE] = static_cast<Word>(hardware.damage);
+  intParam[INT_SHIELD] = static_cast<Word>(hardware.shield);
+  intParam[INT_TOP] = 20;
+  intParam[INT_BOTTOM] = TheArena.GetHeight() - 20;
+  intParam[INT_LEFT] = 20;
+  intParam[INT_RIGHT] = TheArena.GetWidth() - 20;
+  intParam[INT_RADAR] = static_cast<Word>(TheArena.GetMaxRange());
+  intParam[INT_RANGE] = static_cast<Word>(TheArena.GetMaxRange());
+  intParam[INT_TEAMMATES] = static_cast<Word>(TheArena.GetMaxRobots()) - 1;
+  intParam[INT_ROBOTS] = static_cast<Word>(TheArena.GetMaxRobots());
+  intParam[INT_CHRONON] = 0;
+
+  // The history survives battles; it is cleared when a robot joins.
+  for (Word& v : vars) v = 0;
+  for (Word& v : vector) v = 0;
+  for (Word& v : teamMemory) v = 0;
+
+  if (!TournamentHardwareLegal(hardware)) {
+    const char* name = TheArena.GetRobot(TheArena.GetCurrentRobot()).GetRobotName();
+    RobotErrorMessage("Error: Robot %s has illegal or excessive hardware", 0, name != nullptr ? name : "");
+    Kill(KILLER_BUGGY);
+  }
+}
+
+void CPU::InitChronon() {
+  if (killer != 0) return;
+  const Word width = TheArena.GetWidth(), height = TheArena.GetHeight();
+  if (committed.x < 0) committed.x = 0;
+  if (committed.x > width) committed.x = width;
+  if (committed.y < 0) committed.y = 0;
+  if (committed.y > height) committed.y = height;
+  working = committed;
+
+  instructions = 0;
+  if (stuck > 0) --stuck;
+  if (blind > 0) --blind;
+
+  CheckInterrupt(INT_COLLISION);
+  CheckInterrupt(INT_WALL);
+  CheckInterrupt(INT_RANGE);
+  CheckInterrupt(INT_RADAR);
+  CheckInterrupt(INT_CHRONON);
+  UWord live = TheArena.GetLiveRobots();
+  if (live < robotsAlive) {
+    CheckInterrupt(INT_ROBOTS);
+    CheckInterrupt(INT_TEAMMATES);
+    robotsAlive = live;
+  }
+
+  if (iconOverride == -1) {
+    bool shieldChanged = (committed.shield == 0) != (iconShield == 0);
+    if (shieldChanged || iconDirty) ShowIcon(committed.shield != 0 ? -kRoleShieldsUp : -kRoleShieldsDown);
+    iconShield = committed.shield;
+    iconDirty = false;
+  }
+}
+
+void CPU::SimulateChronon() {
+  if (stunned != 0) return;
+  instructions = 0;
+  endTurn = false;
+  const Word kSound = bytecode::OperatorWord(OP_SOUND);
+  const Word kIcon = bytecode::OperatorWord(OP_ICON);
+  // Charged instructions are compared as 64-bit numbers: free operators take
+  // their charge back, so the count may dip below zero.
+  while (static_cast<int64_t>(instructions) < static_cast<int64_t>(hardware.cpu)) {
+    if (killer != 0) return;
+    if (working.energy < -200) {
+      Kill(KILLER_OVERLOADED);
+      return;
+    }
+    if (working.energy < 0) return;  // resumes once regeneration brings it back to 0
+    GotoInterrupt();
+    if (killer != 0) return;  // entering the handler overflowed the stack
+    if (pc < 0 || pc >= codeLength) {
+      RobotErrorMessage("Invalid address: %ld", pc, static_cast<long>(pc));
+      Kill(KILLER_BUGGY);
+      return;
+    }
+    const Word word = code[pc];
+    const UWord offset = Unsigned(word) - Unsigned(bytecode::kOperatorBase);
+    if (offset > 0xFFFFFFu) {
+      // A number or a register reference: pushed as it is. Before sound and
+      // icon the push is free (a program may overwrite its final END, so the
+      // next word is looked at only when there is one).
+      Push(word);
+      if (pc + 1 < codeLength && (code[pc + 1] == kSound || code[pc + 1] == kIcon))
+        instructions = WrapSub(instructions, 1);
+    } else if (offset > static_cast<UWord>(kMaxOperator)) {
+      RobotErrorMessage("Unknown instruction %ld encountered", pc, static_cast<long>(word));
+      Kill(KILLER_BUGGY);
+    } else {
+      ExecuteOperator(static_cast<int>(offset));
+      if (endTurn) {
+        // sync and a pausing debug: the turn ends here, the rest of the
+        // budget is lost, and execution resumes after this word.
+        endTurn = false;
+        pc = WrapAdd(pc, 1);
+        return;
+      }
+    }
+    pc = WrapAdd(pc, 1);
+    instructions = WrapAdd(instructions, 1);
+  }
+}
