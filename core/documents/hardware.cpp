@@ -330,3 +330,63 @@ bool WriteHardware(std::FILE* file, const HARDWARE& hw) {
   if (armor != nullptr) ok = ok && std::fputs(armor, file) >= 0;
   return ok && !std::ferror(file);
 }
+
+namespace {
+
+void CheckLevel(std::vector<std::string>& out, const char* what, UWord value, UWord version,
+                std::initializer_list<UWord> allowed) {
+  if (OneOf(value, allowed)) return;
+  std::string list;
+  std::size_t i = 0;
+  for (UWord a : allowed) {
+    if (i > 0) list += i + 1 == allowed.size() ? " or " : ", ";
+    list += std::to_string(a);
+    ++i;
+  }
+  out.push_back(std::string(what) + " " + std::to_string(value) + " is not allowed under version " +
+                std::to_string(version) + " (" + list + ")");
+}
+
+void CheckAbsent(std::vector<std::string>& out, bool set, const char* what, UWord version) {
+  if (set) out.push_back(std::string(what) + " is not allowed under version " + std::to_string(version));
+}
+
+}  // namespace
+
+std::vector<std::string> HardwareViolations(const HARDWARE& hw, UWord version) {
+  if (version == 0) version = hw.version;
+  std::vector<std::string> out;
+  if (version == 1000) {
+    if (hw.armor > 19)
+      out.push_back("armor type " + std::to_string(hw.armor) +
+                    " is not allowed under version 1000 (at most 19)");
+    CheckLevel(out, "energy", hw.energy, version, {40, 80, 120, 160});
+    CheckLevel(out, "shield", hw.shield, version, {0, 25, 50});
+    CheckLevel(out, "damage", hw.damage, version, {30, 60, 90, 120, 150});
+    CheckLevel(out, "cpu", hw.cpu, version, {15, 30, 45});
+    CheckAbsent(out, hw.tacnukes, "TACNUKES", version);
+    CheckAbsent(out, hw.xbullets, "XBULLETS", version);
+    CheckAbsent(out, hw.hellbores, "HELLBORES", version);
+    CheckAbsent(out, hw.mines0450, "MINES (version 450)", version);
+    CheckAbsent(out, hw.missiles0450, "MISSILES (version 450)", version);
+    CheckAbsent(out, hw.rbullets, "RBULLETS", version);
+    CheckAbsent(out, hw.stunners, "STUNNERS", version);
+  } else if (version == 450) {
+    if (hw.armor != 0) out.push_back("armor is not allowed under version 450");
+    CheckLevel(out, "energy", hw.energy, version, {40, 60, 100, 150});
+    CheckLevel(out, "shield", hw.shield, version, {0, 25, 50, 100});
+    CheckLevel(out, "damage", hw.damage, version, {30, 60, 100, 150});
+    CheckLevel(out, "cpu", hw.cpu, version, {5, 10, 15, 30, 50});
+    CheckAbsent(out, hw.feedbackGun, "FEEDBACK_GUN", version);
+    CheckAbsent(out, hw.flamethrower, "FLAMETHROWER", version);
+    CheckAbsent(out, hw.glueball, "GLUEBALL", version);
+    CheckAbsent(out, hw.grenades, "GRENADES", version);
+    CheckAbsent(out, hw.mines, "MINES (version 1000)", version);
+    CheckAbsent(out, hw.missiles, "MISSILES (version 1000)", version);
+    CheckAbsent(out, hw.paintball, "PAINTBALL", version);
+    CheckAbsent(out, hw.reflectors, "REFLECTORS", version);
+  } else {
+    out.push_back("there are no rules of version " + std::to_string(version) + " (only 450 and 1000)");
+  }
+  return out;
+}

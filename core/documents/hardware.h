@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/word.h"
 
@@ -67,6 +69,10 @@ UWord HardwareCost1000(HARDWARE hw);
 bool ValidateHardware(HARDWARE hw, UWord version);
 bool ValidateHardware0450(HARDWARE hw);
 bool ValidateHardware1000(HARDWARE hw);
+// Why hw does not validate under a rule version (0 stands for hw.version):
+// one text per broken limit, such as "energy 100 is not allowed under version
+// 1000 (40, 80, 120 or 160)"; empty exactly when ValidateHardware is true.
+std::vector<std::string> HardwareViolations(const HARDWARE& hw, UWord version);
 
 // The largest ENERGY, SHIELD, DAMAGE or CPU number a hardware block may hold.
 constexpr UWord kMaxHardwareNumber = 10000;
