@@ -1,0 +1,56 @@
+#include "core/tournament/roster.h"
+
+#include <cstdio>
+
+#include "core/messages.h"
+
+bool ReadRoster(const char* path, std::vector<std::string>& entries) {
+  if (path == nullptr) return false;
+  // Binary mode: the carriage return of a CR LF line end is seen and removed
+  // here on every platform.
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::vector<std::string> read;
+  std::string line;
+  bool pending = false;  // characters read since the last line end
+  int c;
+  while ((c = std::fgetc(file)) != EOF) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      read.push_back(line);
+      line.clear();
+      pending = false;
+    } else {
+      line.push_back(static_cast<char>(c));
+      pending = true;
+    }
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return false;
+  if (pending) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    read.push_back(line);
+  }
+  entries.insert(entries.end(), read.begin(), read.end());
+  return true;
+}
+
+bool WriteRoster(const char* path, const std::vector<std::string>& entries) {
+  if (path == nullptr) return false;
+  std::FILE* file = std::fopen(path, "w");
+  if (file == nullptr) {
+    Error("Unable to create roster file %s", path);
+    return false;
+  }
+  bool ok = true;
+  for (const std::string& entry : entries) {
+    if (std::fprintf(file, "%s\n", entry.c_str()) < 0) {
+      ok = false;
+      break;
+    }
+  }
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) Error("Unable to write roster file %s", path);
+  return ok;
+}
