@@ -194,6 +194,33 @@ class CPU {
   // ====== Members added with the operators, registers, sensors and interrupts ======
   // (keep additions inside this block; public ones after a `public:` label,
   // ending with `private:`)
+  // Operators, registers, sensors and interrupts: operators.cpp,
+  // registers.cpp, sensors.cpp, interrupts.cpp.
+
+  // Pops `count` words into out[0..count-1], the top word last (so a b -> out
+  // = {a, b}); false once the robot has died of a stack fault.
+  bool PopOperands(Word* out, int count);
+  // The arc sine or arc cosine operator: a b -> the angle of b / a.
+  void ArcOperator(bool sine);
+  // Pops a register reference and turns it into an interrupt number; false
+  // when the robot has died (no such interrupt, or the stack was empty).
+  bool PopInterrupt(int* number);
+
+  // Register writes that pay with energy (registers.cpp).
+  void Jump(Word* position, Word value);
+  void SetSpeed(Word* speed, Word value);
+  void SetShield(Word value);
+  // Fires munition `type` with `value` energy; a robot without the weapon
+  // dies with `missing`.
+  void FireWeapon(unsigned type, bool equipped, const char* missing, Word value);
+  void FireHellbore(Word value);
+  void FireReflector(Word value);
+
+  // The range finder's origin: 10 units off the robot's centre (sensors.cpp).
+  void RangeOrigin(Word direction, Word* ox, Word* oy) const;
+  // The conditions of the range and radar interrupts (sensors.cpp).
+  bool RangeCondition();
+  bool RadarCondition();
 
   // ====== end of added members ======
 

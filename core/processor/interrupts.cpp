@@ -1,4 +1,14 @@
-// Interrupts. Stub: serving works; conditions that need the sensors are false.
+// Interrupts. Each of the 14 has a handler address (-1: none), a pending
+// flag and a parameter; a lower number is more urgent. Conditions are
+// evaluated at fixed moments (the start of the robot's turn, writes to aim,
+// look, scan, movex and movey, motion, hits, signals); an evaluation that
+// finds its condition false clears a flag that was still pending. Before
+// every fetch the most urgent pending interrupt with a handler is entered
+// like a call that also disables interrupts until `rti`.
+//
+// Position, damage and shield conditions read the committed state and
+// compare signed; range, teammates, robots and chronon compare unsigned, so
+// a negative parameter lies above every count.
 #include "core/arena/globals.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
@@ -70,22 +80,25 @@ void CPU::CheckInterrupt(UWord n) {
       met = committed.x > intParam[n];
       break;
     case INT_RADAR:
-    case INT_RANGE:
-      met = false;
+      met = RadarCondition();
       break;
-    case INT_TEAMMATES:
+    case INT_RANGE:
+      met = RangeCondition();
+      break;
+    case INT_TEAMMATES:  // a robot without a team counts -1: never below
       met = TheArena.GetTeamSize(team) - 1 < Unsigned(intParam[n]);
       break;
     case INT_ROBOTS:
       met = TheArena.GetLiveRobots() < Unsigned(intParam[n]);
       break;
-    case INT_SIGNAL:
+    case INT_SIGNAL:  // evaluated only when a robot of the team signals
       met = true;
       break;
     case INT_CHRONON:
       met = TheArena.GetChronon() >= Unsigned(intParam[n]);
       break;
     default:
+      if (!IsAlive()) return;
       RobotErrorMessage("Unknown interrupt %d", pc, static_cast<int>(n));
       Kill(KILLER_BUGGY);
       return;
@@ -93,6 +106,9 @@ void CPU::CheckInterrupt(UWord n) {
   intPending[n] = met;
 }
 
+// The handler is entered with pc pointing at its first word, so the fetch
+// that follows runs it in the same pass at no extra charge. A pending
+// interrupt without a handler stays pending and blocks nothing.
 bool CPU::GotoInterrupt() {
   if (!intEnabled) return false;
   for (int i = 0; i < kInterruptCount; ++i) {

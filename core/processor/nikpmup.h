@@ -3,9 +3,9 @@
 // pixel (red, green, blue), like every robot icon.
 #pragma once
 
-#include <cstddef>
+#include "core/documents/icon.h"
 
-constexpr int kNikpmupSize = 32;
-constexpr std::size_t kNikpmupBytes = kNikpmupSize * kNikpmupSize * 3;
+constexpr int kNikpmupSize = kIconSize;
+constexpr std::size_t kNikpmupBytes = kIconBytes;
 
 const unsigned char* NikpmupIcon();

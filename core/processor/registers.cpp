@@ -1,12 +1,28 @@
-// Register reads and writes. Stub: variables, the body registers and the
-// history only.
+// Register reads and writes, and the history registers.
+//
+// During its own turn a robot reads and writes its working state, so it sees
+// its own moves, speed and shield changes and spending at once; everybody
+// else (and the interrupt conditions) sees the committed state until the
+// turn is committed at the end of the chronon.
+//
+// Every write that acts pays for itself with energy. With the energy guard
+// (the hardware's no-negative-energy flag) a write asks for no more than the
+// energy there is; without it energy may go below 0, which stops the robot
+// for the rest of the chronon and, below -200, kills it.
+#include <cstdint>
+#include <cstdlib>
+
 #include "core/arena/globals.h"
+#include "core/arena/munition.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
 #include "core/messages.h"
 #include "core/processor/cpu.h"
+#include "core/processor/nikpmup.h"
+#include "core/view.h"
 
 namespace {
+
 Word* BodyField(RobotState& s, int reg) {
   switch (reg) {
     case REG_X:
@@ -33,7 +49,39 @@ Word* BodyField(RobotState& s, int reg) {
       return nullptr;
   }
 }
+
+bool IsVariable(int reg) { return reg <= REG_Z && reg != REG_X && reg != REG_Y; }
+
+Word Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+Word Clamp(Word v, Word low, Word high) { return v < low ? low : v > high ? high : v; }
+
+// Half of e, truncated towards zero.
+int64_t Half(int64_t e) { return e / 2; }
+
+// The turret direction: 0 to 359.
+Word ReduceAim(Word v) {
+  const Word r = v % 360;
+  return r < 0 ? r + 360 : r;
+}
+
+// The sensor offsets: 0 to 360, where 360 itself stays (360 is taken off
+// while the value is above 360 and added while it is below 0).
+Word ReduceOffset(Word v) {
+  if (v > 360) return (v - 1) % 360 + 1;
+  if (v < 0) {
+    const Word r = v % 360;
+    return r < 0 ? r + 360 : r;
+  }
+  return v;
+}
+
+// Energy arithmetic is done in 64 bits and wrapped back into a word.
+Word ToWord(int64_t v) { return static_cast<Word>(static_cast<UWord>(static_cast<uint64_t>(v))); }
+
 }  // namespace
+
+// ------------------------------------------------------------------ reads
 
 Word CPU::Recall(Word reg) {
   if (!IsAlive()) return 0;
@@ -42,16 +90,56 @@ Word CPU::Recall(Word reg) {
     return 0;
   }
   const int n = bytecode::RegisterOf(reg);
-  if (n <= REG_Z) return vars[n];
+  if (IsVariable(n)) return vars[n];
   if (Word* field = BodyField(working, n)) return *field;
-  if (n == REG_CHRONON) return static_cast<Word>(TheArena.GetChronon());
-  if (n == REG_ID) return static_cast<Word>(TheArena.GetCurrentRobot());
-  return 0;
+  switch (n) {
+    case REG_CHRONON:
+      return static_cast<Word>(TheArena.GetChronon());
+    case REG_ID:
+      return static_cast<Word>(TheArena.GetCurrentRobot());
+    case REG_ROBOTS:
+      return static_cast<Word>(TheArena.GetLiveRobots());
+    case REG_TEAMMATES:  // -1 for a robot without a team
+      return static_cast<Word>(TheArena.GetTeamSize(team) - 1);
+    case REG_COLLISION:
+      return robotCollision ? 1 : 0;
+    case REG_WALL:
+      return wallCollision ? 1 : 0;
+    case REG_FRIEND:
+      return friendCollision ? 1 : 0;
+    case REG_RANDOM:  // drawn from the battle's one generator
+      return static_cast<Word>(std::rand() % 360);
+    case REG_RANGE:
+      return ReadRange();
+    case REG_DOPPLER:
+      return ReadDoppler();
+    case REG_RADAR:
+      return ReadRadar();
+    case REG_DEFLECTION:
+      return ReadDeflection();
+    case REG_APPROACH:
+      return ReadApproach();
+    case REG_NEAREST:
+      return ReadNearest();
+    case REG_FOLLOW:
+      return ReadFollow();
+    case REG_BULLET:
+    case REG_33:
+      RobotErrorMessage("Unknown variable name %d", pc, static_cast<int>(reg));
+      Kill(KILLER_BUGGY);
+      return 0;
+    default:  // interrupt names and write-only registers
+      return 0;
+  }
 }
 
 Word CPU::GetVariable(Word reg) {
   if (!bytecode::IsRegister(reg)) return 0;
-  if (Word* field = BodyField(committed, bytecode::RegisterOf(reg))) return *field;
+  const int n = bytecode::RegisterOf(reg);
+  if (Word* field = BodyField(committed, n)) return *field;
+  // Reading for somebody else never harms this robot: the two registers a
+  // program cannot read (which kill a robot that recalls them) read 0 here.
+  if (n == REG_BULLET || n == REG_33) return 0;
   return Recall(reg);
 }
 
@@ -60,6 +148,8 @@ Word CPU::GetRealVariable(Word reg) {
   return Recall(reg);
 }
 
+// ----------------------------------------------------------------- writes
+
 void CPU::Store(Word reg, Word value) {
   if (!IsAlive()) return;
   if (!bytecode::IsRegister(reg)) {
@@ -67,13 +157,202 @@ void CPU::Store(Word reg, Word value) {
     return;
   }
   const int n = bytecode::RegisterOf(reg);
-  if (n <= REG_Z && n != REG_X && n != REG_Y) vars[n] = value;
+  if (IsVariable(n)) {
+    vars[n] = value;
+    return;
+  }
+  switch (n) {
+    case REG_AIM:
+      working.aim = ReduceAim(value);
+      CheckInterrupt(INT_RANGE);
+      CheckInterrupt(INT_RADAR);
+      return;
+    case REG_LOOK:
+      working.look = ReduceOffset(value);
+      CheckInterrupt(INT_RANGE);
+      return;
+    case REG_SCAN:
+      working.scan = ReduceOffset(value);
+      CheckInterrupt(INT_RADAR);
+      return;
+    case REG_FOLLOW:  // unchecked: the follow sensor reads 0 for no robot
+      follow = value;
+      return;
+    case REG_MOVEX:
+      Jump(&working.x, value);
+      CheckInterrupt(INT_LEFT);
+      CheckInterrupt(INT_RIGHT);
+      return;
+    case REG_MOVEY:
+      Jump(&working.y, value);
+      CheckInterrupt(INT_TOP);
+      CheckInterrupt(INT_BOTTOM);
+      return;
+    case REG_SPEEDX:
+      SetSpeed(&working.speedx, value);
+      return;
+    case REG_SPEEDY:
+      SetSpeed(&working.speedy, value);
+      return;
+    case REG_SHIELD:
+      SetShield(value);
+      return;
+    // A robot of the 450 rules carries its gun as rubber, normal or
+    // explosive bullets, and its mines and missiles under their own flags.
+    case REG_FIRE:
+      FireWeapon(MUNITION_BULLET, hardware.bullets || hardware.rbullets || hardware.xbullets,
+                 "Bullets not equipped", value);
+      return;
+    case REG_MINE:
+      FireWeapon(MUNITION_MINE, hardware.mines || hardware.mines0450, "Mines not equipped", value);
+      return;
+    case REG_FLAME:
+      FireWeapon(MUNITION_FLAME, hardware.flamethrower, "Flamethrower not equipped", value);
+      return;
+    case REG_LASER:
+      FireWeapon(MUNITION_LASER, hardware.lasers, "Laser not equipped", value);
+      return;
+    case REG_MISSILE:
+      FireWeapon(MUNITION_MISSILE, hardware.missiles || hardware.missiles0450, "Missiles not equipped",
+                 value);
+      return;
+    case REG_GRENADE:
+      FireWeapon(MUNITION_GRENADE, hardware.grenades, "Rocket grenades not equipped", value);
+      return;
+    case REG_GLUEBALL:
+      FireWeapon(MUNITION_GLUEBALL, hardware.glueball, "Glueballs not equipped", value);
+      return;
+    case REG_PAINTBALL:
+      FireWeapon(MUNITION_PAINTBALL, hardware.paintball, "Paintballs not equipped", value);
+      return;
+    case REG_FEEDBACK:
+      FireWeapon(MUNITION_FEEDBACK, hardware.feedbackGun, "Feedback gun not equipped", value);
+      return;
+    case REG_NUKE:
+      FireWeapon(MUNITION_TACNUKE, hardware.tacnukes, "Tacnukes not equipped", value);
+      return;
+    case REG_STUNNER:
+      FireWeapon(MUNITION_STUNNER, hardware.stunners, "Stunners not equipped", value);
+      return;
+    case REG_HELLBORE:
+      if (!hardware.hellbores) {
+        Fail("Hellbores not equipped");
+        return;
+      }
+      FireHellbore(value);
+      return;
+    case REG_REFLECTOR:
+      if (!hardware.reflectors) {
+        Fail("Reflectors not equipped");
+        return;
+      }
+      FireReflector(value);
+      return;
+    case REG_NIKPMUP:
+      // The program's own picture, for the rest of the battle.
+      view::SetIcon(static_cast<Word>(TheArena.GetCurrentRobot()), NikpmupIcon());
+      iconOverride = -2;
+      return;
+    default:  // read-only registers, interrupt names, x and y
+      return;
+  }
 }
+
+// A jump: at most 30 units, 2 energy per unit, immediate; walls are enforced
+// later, in the collision check.
+void CPU::Jump(Word* position, Word value) {
+  int64_t v = Clamp(value, -30, 30);
+  const int64_t energy = working.energy;
+  if (hardware.nonegenergy && 2 * std::llabs(v) > energy) v = Sign(v) * Half(energy);
+  *position = ToWord(static_cast<int64_t>(*position) + v);
+  working.energy = ToWord(energy - 2 * std::llabs(v));
+}
+
+// A speed of at most 20 either way. Added speed costs 2 energy per unit;
+// speed given up returns 1 per unit.
+void CPU::SetSpeed(Word* speed, Word value) {
+  int64_t next = Clamp(value, -20, 20);
+  const int64_t old = *speed;
+  const int64_t oldSize = std::llabs(old);
+  int64_t energy = working.energy;
+  const bool guard = hardware.nonegenergy;
+  if (Sign(next) == Sign(old)) {
+    if (std::llabs(next) > oldSize) {  // speeding up
+      if (guard && 2 * (std::llabs(next) - oldSize) > energy) next = Sign(next) * (oldSize + Half(energy));
+      energy -= 2 * (std::llabs(next) - oldSize);
+    } else {  // slowing down or keeping
+      energy += oldSize - std::llabs(next);
+    }
+  } else {  // starting, stopping or reversing: the old speed back, the new paid
+    if (guard && 2 * std::llabs(next) - oldSize > energy) next = Sign(next) * Half(energy + oldSize);
+    energy = energy + oldSize - 2 * std::llabs(next);
+  }
+  working.energy = ToWord(energy);
+  *speed = static_cast<Word>(next);
+}
+
+// Shield and energy convert one for one in both directions. The shield may
+// be raised above the hardware's maximum; the excess decays at the end of
+// each chronon.
+void CPU::SetShield(Word value) {
+  const int64_t current = working.shield;
+  int64_t energy = working.energy;
+  if (value > current) {
+    int64_t d = static_cast<int64_t>(value) - current;
+    if (hardware.nonegenergy && d > energy) d = energy;
+    working.shield = ToWord(current + d);
+    energy -= d;
+  } else {
+    const int64_t lowered = value < 0 ? 0 : value;
+    working.shield = static_cast<Word>(lowered);
+    energy += current - lowered;
+  }
+  working.energy = ToWord(energy);
+  if (iconOverride == -1) ShowIcon(working.shield > 0 ? -kRoleShieldsUp : -kRoleShieldsDown);
+}
+
+// A weapon takes at most the hardware's maximum energy, and with the guard
+// at most the energy there is. Whatever the value, a robot without the
+// weapon dies.
+void CPU::FireWeapon(unsigned type, bool equipped, const char* missing, Word value) {
+  if (!equipped) {
+    Fail(missing);
+    return;
+  }
+  if (value <= 0) return;
+  int64_t e = value;
+  if (e > static_cast<int64_t>(hardware.energy)) e = hardware.energy;
+  if (hardware.nonegenergy && e > working.energy) e = working.energy;
+  TheArena.AddMunition(type, static_cast<Word>(e), working.aim);
+  working.energy = ToWord(static_cast<int64_t>(working.energy) - e);
+}
+
+// A hellbore takes at most 20 energy; at 3 or less it does not fire.
+void CPU::FireHellbore(Word value) {
+  if (value <= 0) return;
+  int64_t e = value > 20 ? 20 : value;
+  if (hardware.nonegenergy && e > working.energy) e = working.energy;
+  if (e <= 3) return;
+  TheArena.AddMunition(MUNITION_HELLBORE, static_cast<Word>(e), working.aim);
+  working.energy = ToWord(static_cast<int64_t>(working.energy) - e);
+}
+
+// A reflector's value is its speed, not its energy: it always costs 1.
+void CPU::FireReflector(Word value) {
+  if (value <= 0) return;
+  if (hardware.nonegenergy && working.energy == 0) return;
+  TheArena.AddMunition(MUNITION_REFLECTOR, value, working.aim);
+  working.energy = WrapSub(working.energy, 1);
+}
+
+// ---------------------------------------------------------------- history
 
 void CPU::HStore(Word index, Word value) {
   if (index >= kHistoryFirst && index < kHistoryFirst + kHistorySize) history[index - kHistoryFirst] = value;
 }
 
+// 0 to 11 and 100 open the tournament's record of earlier battles; 12 to 30,
+// above 100 and every negative index read 0.
 Word CPU::HRecall(Word index) {
   if (index >= kHistoryFirst && index < kHistoryFirst + kHistorySize) return history[index - kHistoryFirst];
   if ((index >= 0 && index <= 11) || index == 100)

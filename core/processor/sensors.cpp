@@ -1,4 +1,241 @@
-// Sensors. Stub: the scanner reads nothing yet.
+// The sensors. A robot learns about the others only through them:
+//   - the range finder looks along aim + look and sees robots (range,
+//     doppler, the range interrupt);
+//   - the radar looks along aim + scan and sees munitions (radar,
+//     deflection, approach, the radar interrupt);
+//   - nearest and follow give compass bearings, 1 to 360 (0: nothing);
+//   - the scanner (srecall) reads registers of the robot in sight.
+// The robot looks from its working position at the others' committed ones.
+// Every sensor reads 0 while the robot is blinded by paint. The searches
+// skip the arena's current robot: when another part of the system reads a
+// robot's sensor, the robot executing is the one left out.
+#include <cmath>
+#include <cstdint>
+
+#include "core/arena/globals.h"
+#include "core/arena/munition.h"
+#include "core/arena/robomath.h"
+#include "core/language/encoding.h"
+#include "core/language/keywords.h"
+#include "core/messages.h"
 #include "core/processor/cpu.h"
 
-Word CPU::Scan(Word) { return 0; }
+namespace {
+
+// The radar sees within 19 whole degrees either side of its direction.
+constexpr int64_t kRadarHalfCone = 20;
+
+}  // namespace
+
+Word CPU::FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTeammates, UWord* distance) {
+  const UWord self = TheArena.GetCurrentRobot();
+  UWord best = bound;
+  Word found = -1;
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    if (i == self) continue;
+    const CPU& other = TheArena.GetPhysicalRobot(i);
+    if (!other.IsAlive()) continue;
+    if (skipTeammates && team != 0 && other.team == team) continue;
+    const Word v = IsObjectVisible(ox, oy, other.committed.x, other.committed.y, 10, direction);
+    // On a tie the earlier robot stays.
+    if (v > 0 && Unsigned(v) < best) {
+      best = Unsigned(v);
+      found = static_cast<Word>(i);
+    }
+  }
+  if (distance != nullptr) *distance = best;
+  return found;
+}
+
+// The range finder looks from 10 units off the centre. The offset takes the
+// y part of the direction for x and the x part for y, as it always has: the
+// distances every robot has been written against depend on it.
+void CPU::RangeOrigin(Word direction, Word* ox, Word* oy) const {
+  *ox = WordFromFloat(static_cast<float>(working.x) + 10.0f * Sine(direction));
+  *oy = WordFromFloat(static_cast<float>(working.y) + 10.0f * Cosine(direction));
+}
+
+bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
+  const Word direction = WrapAdd(working.aim, working.scan);
+  const int64_t facing = (static_cast<int64_t>(direction) + 360) % 360;
+  const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
+  const UWord maxRange = TheArena.GetMaxRange();
+  uint64_t best = static_cast<uint64_t>(maxRange) * maxRange;
+  bool any = false;
+  TheArena.ForEachMunition([&](const Munition& m) {
+    // Impact flashes and grenade explosions are invisible.
+    if (m.GetType() >= MUNITION_IMPACT) return;
+    const float mx = m.GetX(), my = m.GetY();
+    const double rad = std::atan2(static_cast<double>(mx - x), static_cast<double>(y - my));
+    int64_t bearing = WordFromFloat(degrees(static_cast<float>(rad)));
+    bearing = (bearing + 360) % 360;
+    const int64_t off = std::llabs(facing - bearing);
+    if (off >= kRadarHalfCone && off <= 360 - kRadarHalfCone) return;
+    const long double d2 = sqr_dist(x, y, mx, my);
+    if (d2 < static_cast<long double>(best)) {
+      best = static_cast<uint64_t>(d2);
+      *found = m;
+      any = true;
+    }
+  });
+  *sqrDistance = static_cast<UWord>(best);
+  return any;
+}
+
+// The part of a velocity across the sight line along `direction`.
+Word CPU::PerpendicularSpeed(float vx, float vy, Word direction) const {
+  const float ux = Cosine(direction), uy = Sine(direction);
+  const float along = vx * ux + vy * uy;  // positive when moving away
+  const float px = vx - along * ux;
+  const float py = vy - along * uy;
+  return WordFromFloat(0.5 - (uy * px + ux * py));
+}
+
+Word CPU::BearingTo(Word tx, Word ty) const {
+  const double dx = static_cast<double>(static_cast<int64_t>(tx) - working.x);
+  const double dy = static_cast<double>(static_cast<int64_t>(working.y) - ty);
+  const int64_t bearing = WordFromFloat(degrees(static_cast<float>(std::atan2(dx, dy))));
+  return static_cast<Word>((bearing + 359) % 360 + 1);
+}
+
+// The sight distance of the nearest robot on the range finder's line; 0 when
+// none, or when it is a teammate (a teammate blocks the view).
+Word CPU::ReadRange() {
+  if (blind > 0) return 0;
+  const Word direction = WrapAdd(working.aim, working.look);
+  Word ox, oy;
+  RangeOrigin(direction, &ox, &oy);
+  UWord distance = 0;
+  const Word target = FindInSight(ox, oy, direction, TheArena.GetMaxRange(), false, &distance);
+  if (target < 0) return 0;
+  if (team != 0 && TheArena.GetPhysicalRobot(Unsigned(target)).team == team) return 0;
+  return static_cast<Word>(distance);
+}
+
+// How fast the robot in the range finder's sight moves across the line.
+Word CPU::ReadDoppler() {
+  if (blind > 0) return 0;
+  const Word direction = WrapAdd(working.aim, working.look);
+  Word ox, oy;
+  RangeOrigin(direction, &ox, &oy);
+  const UWord maxRange = TheArena.GetMaxRange();
+  const Word target = FindInSight(ox, oy, direction, maxRange * maxRange, false, nullptr);
+  if (target < 0) return 0;
+  const CPU& other = TheArena.GetPhysicalRobot(Unsigned(target));
+  if (team != 0 && other.team == team) return 0;
+  return PerpendicularSpeed(static_cast<float>(other.committed.speedx),
+                            static_cast<float>(other.committed.speedy), direction);
+}
+
+Word CPU::ReadRadar() {
+  if (blind > 0) return 0;
+  Munition m;
+  UWord d2 = 0;
+  if (!FindInRadar(&m, &d2)) return 0;
+  return WordFromFloat(std::sqrt(static_cast<double>(d2)));
+}
+
+Word CPU::ReadDeflection() {
+  if (blind > 0) return 0;
+  Munition m;
+  UWord d2 = 0;
+  if (!FindInRadar(&m, &d2)) return 0;
+  return PerpendicularSpeed(m.GetSpeedX(), m.GetSpeedY(), WrapAdd(working.aim, working.scan));
+}
+
+// Positive when the munition comes towards the robot along the radar line.
+Word CPU::ReadApproach() {
+  if (blind > 0) return 0;
+  Munition m;
+  UWord d2 = 0;
+  if (!FindInRadar(&m, &d2)) return 0;
+  const Word direction = WrapAdd(working.aim, working.scan);
+  const float ux = Cosine(direction), uy = Sine(direction);
+  const float along = m.GetSpeedX() * ux + m.GetSpeedY() * uy;
+  return WordFromFloat(-(along + 0.5));
+}
+
+// The absolute bearing of the nearest enemy within reach.
+Word CPU::ReadNearest() {
+  if (blind > 0) return 0;
+  if (TheArena.GetLiveRobots() <= 1) return 0;
+  const UWord self = TheArena.GetCurrentRobot();
+  const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
+  UWord best = TheArena.GetMaxRange();
+  const CPU* nearest = nullptr;
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    if (i == self) continue;
+    const CPU& other = TheArena.GetPhysicalRobot(i);
+    if (!other.IsAlive()) continue;
+    if (team != 0 && other.team == team) continue;
+    const Word d = WordFromFloat(
+        dist(x, y, static_cast<float>(other.committed.x), static_cast<float>(other.committed.y)));
+    if (d >= 0 && Unsigned(d) < best) {
+      best = Unsigned(d);
+      nearest = &other;
+    }
+  }
+  if (nearest == nullptr) return 0;
+  return BearingTo(nearest->committed.x, nearest->committed.y);
+}
+
+// The bearing of the robot chosen by writing its index to `follow`.
+Word CPU::ReadFollow() {
+  if (blind > 0) return 0;
+  if (follow < 0 || !TheArena.IsRobot(Unsigned(follow)) || Unsigned(follow) == TheArena.GetCurrentRobot())
+    return 0;
+  const CPU& other = TheArena.GetPhysicalRobot(Unsigned(follow));
+  if (!other.IsAlive()) return 0;
+  return BearingTo(other.committed.x, other.committed.y);
+}
+
+// The scanner reads the nearest enemy on the range finder's line, looking
+// from the robot's centre and passing over teammates. The armour type can be
+// read without scanner hardware; the six body registers need it.
+Word CPU::Scan(Word reg) {
+  if (blind > 0 || TheArena.GetNumRobots() <= 1 || !IsAlive()) return 0;
+  const Word direction = WrapAdd(working.aim, working.look);
+  const Word target = FindInSight(working.x, working.y, direction, TheArena.GetMaxRange(), true, nullptr);
+  if (reg == bytecode::RegisterWord(REG_ARMOR))
+    return target < 0 ? 0 : TheArena.GetRobot(Unsigned(target)).GetHardware().armor;
+  if (!hardware.scanners) {
+    Fail("Scanners not equipped");
+    return 0;
+  }
+  if (target < 0) return 0;
+  switch (bytecode::IsRegister(reg) ? bytecode::RegisterOf(reg) : -1) {
+    case REG_AIM:
+    case REG_DAMAGE:
+    case REG_ENERGY:
+    case REG_SHIELD:
+    case REG_SPEEDX:
+    case REG_SPEEDY:
+      return TheArena.GetPhysicalRobot(Unsigned(target)).GetVariable(reg);
+    default:
+      Fail("Invalid scanner register");
+      return 0;
+  }
+}
+
+// The range interrupt: something not a teammate in the range finder's sight
+// nearer than the parameter (nothing in sight counts as the arena's reach).
+// Compared unsigned, so a negative parameter always holds.
+bool CPU::RangeCondition() {
+  if (!intEnabled || blind > 0) return false;
+  const Word direction = WrapAdd(working.aim, working.look);
+  Word ox, oy;
+  RangeOrigin(direction, &ox, &oy);
+  UWord distance = TheArena.GetMaxRange();
+  FindInSight(ox, oy, direction, TheArena.GetMaxRange(), true, &distance);
+  return distance < Unsigned(intParam[INT_RANGE]);
+}
+
+// The radar interrupt: the nearest munition in the cone closer than the
+// parameter, compared in floating point with the exact root.
+bool CPU::RadarCondition() {
+  if (!intEnabled || blind > 0) return false;
+  Munition m;
+  UWord d2 = 0;
+  if (!FindInRadar(&m, &d2)) return false;
+  return std::sqrt(static_cast<double>(d2)) < static_cast<double>(intParam[INT_RADAR]);
+}
