@@ -198,25 +198,29 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
       if (clear) break;
     }
   }
-  // Execution order: each robot draws r and takes the r-th free entry
-  // counted from the entry after the cursor; the cursor carries on from
-  // there for the next robot.
   for (Word& entry : order) entry = -1;
+  DrawExecutionOrder(order, numRobots, std::rand);
+  munitions.list_clear();
+  running = true;
+  return true;
+}
+
+void Arena::DrawExecutionOrder(Word* order, UWord count, int (*random)()) {
+  for (UWord k = 0; k < count; ++k) order[k] = -1;
+  // The cursor moves before it looks, so the entry it stands on is taken only
+  // after a full lap.
   UWord p = 0;
-  for (UWord b = 0; b < numRobots; ++b) {
-    int r = std::rand() % 100 + 1;
+  for (UWord b = 0; b < count; ++b) {
+    int r = random() % 100 + 1;
     int counted = 0;
     for (;;) {
-      p = p + 1 < numRobots ? p + 1 : 0;
+      p = p + 1 < count ? p + 1 : 0;
       if (order[p] == -1 && ++counted == r) {
         order[p] = static_cast<Word>(b);
         break;
       }
     }
   }
-  munitions.list_clear();
-  running = true;
-  return true;
 }
 
 void Arena::UpdateMunitions() {

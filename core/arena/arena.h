@@ -103,7 +103,14 @@ class Arena {
   }
   UWord GetMunitionCount() const { return static_cast<UWord>(munitions.list_length()); }
 
+  // The execution-order draw: each robot b in turn draws r = random() % 100 + 1
+  // and takes the r-th free entry counted from the entry after a cursor that
+  // carries on from robot to robot (wrapping at count). Fills order[0..count).
+  static void DrawExecutionOrder(Word* order, UWord count, int (*random)());
+
  private:
+  friend struct ArenaInspector;  // tests set the chronon and the munitions
+
   void UpdateMunitions();
   // Collisions and hits of robot i; false when a munition that cannot hit did
   // (the battle is then stopped).

@@ -1,0 +1,360 @@
+#include "core/arena/munition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/battle/battle_fixture.h"
+
+namespace {
+
+class MunitionTest : public BattleTest {
+ protected:
+  // Two idle robots far apart, a battle running at chronon 10.
+  void SetUp() override {
+    BattleTest::SetUp();
+    Add();
+    Add();
+    Start();
+    Place(0, 50, 250);
+    Place(1, 250, 250);
+    SetChronon(10);
+    SetCurrent(0);
+  }
+};
+
+struct StartCase {
+  unsigned type;
+  float offset;  // how far ahead of the robot's centre it starts
+  UWord speed;   // with energy 30
+};
+
+TEST_F(MunitionTest, StartPointsAndSpeeds) {
+  const StartCase cases[] = {
+      {MUNITION_MINE, 0, 0},        {MUNITION_BULLET, 15, 12},    {MUNITION_FLAME, 0, 0},
+      {MUNITION_MISSILE, 13, 5},    {MUNITION_GRENADE, 15, 5},    {MUNITION_GLUEBALL, 16, 14},
+      {MUNITION_PAINTBALL, 16, 14}, {MUNITION_REFLECTOR, 16, 30}, {MUNITION_FEEDBACK, 15, 13},
+      {MUNITION_TACNUKE, 0, 0},     {MUNITION_HELLBORE, 16, 30},  {MUNITION_STUNNER, 15, 14},
+      {MUNITION_IMPACT, 0, 0},
+  };
+  for (const StartCase& c : cases) {
+    Munition m(1, 10, c.type, 30, 90, 100, 100);
+    EXPECT_FLOAT_EQ(m.GetX(), 100 + c.offset) << "type " << c.type;
+    EXPECT_NEAR(m.GetY(), 100, 1e-5) << "type " << c.type;
+    EXPECT_EQ(m.GetSpeed(), c.speed) << "type " << c.type;
+    EXPECT_FLOAT_EQ(m.GetSpeedX(), static_cast<float>(c.speed)) << "type " << c.type;
+  }
+  // Up the screen: y shrinks.
+  Munition up(1, 10, MUNITION_BULLET, 30, 0, 100, 100);
+  EXPECT_FLOAT_EQ(up.GetY(), 85);
+  EXPECT_FLOAT_EQ(up.GetSpeedY(), -12);
+  EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(MunitionTest, BulletAtNinetyDegrees) {
+  Munition m(1, 10, MUNITION_BULLET, 30, 90, 100, 100);
+  EXPECT_EQ(m.GetX(), 100 + Cosine(90) * 15.0f);
+  EXPECT_EQ(m.GetY(), 100 + Sine(90) * 15.0f);
+  EXPECT_EQ(m.GetSpeedX(), 12.0f);
+  EXPECT_EQ(m.GetSpeedY(), Sine(90) * 12.0f);
+}
+
+TEST_F(MunitionTest, DamageDone) {
+  const struct {
+    unsigned type;
+    Word damage;
+  } cases[] = {
+      {MUNITION_MINE, 180},    {MUNITION_BULLET, 31},   {MUNITION_FLAME, 31},    {MUNITION_LASER, 10},
+      {MUNITION_MISSILE, 46},  {MUNITION_GRENADE, 0},   {MUNITION_GLUEBALL, 10}, {MUNITION_PAINTBALL, 10},
+      {MUNITION_REFLECTOR, 0}, {MUNITION_FEEDBACK, 93}, {MUNITION_TACNUKE, 62},  {MUNITION_HELLBORE, 1},
+      {MUNITION_STUNNER, 7},   {MUNITION_IMPACT, 0},
+  };
+  for (const auto& c : cases) {
+    Munition m(1, 10, c.type, c.type == MUNITION_MINE ? 30 : 31, 0, 150, 150);
+    EXPECT_EQ(m.DamageDone(), c.damage) << "type " << c.type;
+  }
+}
+
+TEST_F(MunitionTest, UnknownTypeIsReportedWithItsNumber) {
+  Munition m(1, 10, 25, 30, 0, 150, 150);
+  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Unknown munition type 25"});
+  EXPECT_EQ(m.GetSpeed(), 0u);
+  EXPECT_EQ(m.GetRadius(), 1u);
+  EXPECT_EQ(m.DamageDone(), 0);
+  Word hx = 0, hy = 0;
+  SetChronon(20);
+  EXPECT_FALSE(m.Intersect(150, 150, 1, &hx, &hy));
+  EXPECT_EQ(sink.Errors().size(), 2u);
+  EXPECT_EQ(sink.Errors()[1], "Unknown munition type 25");
+}
+
+TEST_F(MunitionTest, NumbersWithoutMunitionAreHarmless) {
+  for (unsigned type : {13u, 14u, 15u, 16u}) {
+    Munition m(1, 10, type, 30, 0, 150, 150);
+    SetChronon(20);
+    Word hx = 0, hy = 0;
+    EXPECT_FALSE(m.Intersect(150, 150, 1, &hx, &hy));
+    EXPECT_FALSE(m.Update());
+    SetChronon(10);
+  }
+  EXPECT_TRUE(sink.Errors().empty());
+}
+
+TEST_F(MunitionTest, MineArmsAfterFiveChronons) {
+  Munition mine(1, 10, MUNITION_MINE, 30, 0, 100, 100);
+  Word hx = 0, hy = 0;
+  for (UWord c = 10; c <= 15; ++c) {
+    SetChronon(c);
+    EXPECT_FALSE(mine.Intersect(113, 100, 1, &hx, &hy)) << "chronon " << c;
+  }
+  SetChronon(16);
+  EXPECT_TRUE(mine.Intersect(113, 100, 1, &hx, &hy));
+  EXPECT_EQ(hx, 100);
+  EXPECT_EQ(hy, 100);
+  EXPECT_FALSE(mine.Intersect(114, 100, 1, &hx, &hy));
+  EXPECT_TRUE(mine.Intersect(100, 87, 1, &hx, &hy));
+  // The robot that dropped it is hit like any other.
+  EXPECT_TRUE(mine.Intersect(100, 100, 0, &hx, &hy));
+}
+
+TEST_F(MunitionTest, FlameRings) {
+  // Created at chronon 10 pointing right; distance d straight ahead.
+  Munition flame(1, 10, MUNITION_FLAME, 30, 90, 100, 100);
+  Word hx = 0, hy = 0;
+  struct Ring {
+    UWord age;
+    Word nearestHit, farthestHit;  // 0, 0: nothing hits
+  };
+  const Ring rings[] = {{0, 0, 0}, {1, 12, 20}, {2, 12, 30}, {3, 21, 40}, {5, 41, 60}};
+  for (const Ring& r : rings) {
+    SetChronon(10 + r.age);
+    for (Word d = 0; d <= 80; ++d) {
+      bool expected = r.nearestHit != 0 && d >= r.nearestHit && d <= r.farthestHit;
+      EXPECT_EQ(flame.Intersect(100 + d, 100, 1, &hx, &hy), expected) << "age " << r.age << " d " << d;
+    }
+  }
+}
+
+TEST_F(MunitionTest, FlameCone) {
+  Munition flame(1, 10, MUNITION_FLAME, 30, 90, 100, 100);
+  SetChronon(15);  // radius 60: hits from 41 to 60
+  Word hx = 0, hy = 0;
+  // 50 units away at bearings around the aim: within 19 degrees it burns;
+  // further out only while the edge rays still reach the robot's hull.
+  auto at = [&](double bearing) {
+    double rad = bearing * 3.14159265358979 / 180;
+    Word x = static_cast<Word>(std::lround(100 + 50 * std::sin(rad)));
+    Word y = static_cast<Word>(std::lround(100 - 50 * std::cos(rad)));
+    return flame.Intersect(x, y, 1, &hx, &hy);
+  };
+  EXPECT_TRUE(at(90));
+  EXPECT_TRUE(at(71));
+  EXPECT_TRUE(at(109));
+  EXPECT_TRUE(at(115));  // the lower edge ray (110) passes through its hull
+  EXPECT_FALSE(at(135));
+  EXPECT_FALSE(at(45));
+  EXPECT_FALSE(at(270));
+  // A flame pointing up burns on both sides of north (the 340 .. 380 band).
+  Munition north(1, 10, MUNITION_FLAME, 30, 0, 100, 100);
+  EXPECT_TRUE(north.Intersect(100 - 10, 50, 1, &hx, &hy));
+  EXPECT_TRUE(north.Intersect(100 + 10, 50, 1, &hx, &hy));
+}
+
+TEST_F(MunitionTest, Lifetimes) {
+  const struct {
+    unsigned type;
+    UWord lastChronon;  // created at 100; finished at the first Update after this chronon
+  } cases[] = {
+      {MUNITION_FLAME, 110},
+      {MUNITION_TACNUKE, 110},
+      {MUNITION_LASER, 101},
+      {MUNITION_IMPACT, 101},
+  };
+  for (const auto& c : cases) {
+    SetChronon(100);
+    Munition m(1, 100, c.type, 30, 0, 150, 150);
+    for (UWord chronon = 100; chronon <= c.lastChronon; ++chronon) {
+      SetChronon(chronon);
+      EXPECT_FALSE(m.Update()) << "type " << c.type << " chronon " << chronon;
+    }
+    SetChronon(c.lastChronon + 1);
+    EXPECT_TRUE(m.Update()) << "type " << c.type;
+  }
+  // Lifetimes compare without overflow at the top of the chronon range.
+  SetChronon(0xFFFFFFF0u);
+  Munition late(1, 0xFFFFFFF0u, MUNITION_FLAME, 30, 0, 150, 150);
+  SetChronon(0xFFFFFFF5u);
+  EXPECT_FALSE(late.Update());
+}
+
+TEST_F(MunitionTest, ShotsEndOffTheArena) {
+  Munition bullet(1, 10, MUNITION_BULLET, 30, 90, 270, 150);  // starts at 285
+  EXPECT_FALSE(bullet.Update());                              // 297
+  EXPECT_TRUE(bullet.Update());                               // 309: gone
+  Munition up(1, 10, MUNITION_STUNNER, 30, 0, 150, 20);       // starts at y 5
+  EXPECT_TRUE(up.Update());
+  // A laser is not removed at the edge, only by its lifetime.
+  Munition laser(1, 10, MUNITION_LASER, 30, 270, 5, 150);
+  EXPECT_FALSE(laser.Update());
+  EXPECT_LT(laser.GetX(), 0);
+}
+
+TEST_F(MunitionTest, GrenadeExplodesAtTheEdge) {
+  Munition grenade(1, 10, MUNITION_GRENADE, 30, 90, 280, 150);  // starts at 295
+  SetChronon(11);
+  EXPECT_FALSE(grenade.Update());  // 300: still inside
+  SetChronon(12);
+  EXPECT_FALSE(grenade.Update());  // 305: steps back and explodes
+  EXPECT_EQ(grenade.GetType(), static_cast<UWord>(MUNITION_EXPLOSION));
+  EXPECT_FLOAT_EQ(grenade.GetX(), 300);
+  EXPECT_EQ(grenade.GetSpeedX(), 0);
+  EXPECT_EQ(grenade.GetTime(), 12u);
+  EXPECT_EQ(grenade.GetRadius(), 0u);
+  SetChronon(15);
+  EXPECT_EQ(grenade.GetRadius(), 36u);
+  EXPECT_FALSE(grenade.Update());
+  SetChronon(16);
+  EXPECT_TRUE(grenade.Update());
+}
+
+TEST_F(MunitionTest, GrenadeBecomesExplosionWithinReach) {
+  Munition grenade(1, 10, MUNITION_GRENADE, 30, 90, 100, 150);  // at 115
+  SetChronon(11);
+  Word hx = 0, hy = 0;
+  // A robot 30 ahead is beyond this chronon's step (reach 13, speed 5).
+  EXPECT_FALSE(grenade.Intersect(145, 150, 1, &hx, &hy));
+  EXPECT_EQ(grenade.GetType(), static_cast<UWord>(MUNITION_GRENADE));
+  // One 17 ahead: the ray meets its reach at 4 < 5; the grenade explodes.
+  EXPECT_FALSE(grenade.Intersect(132, 150, 1, &hx, &hy));
+  EXPECT_EQ(grenade.GetType(), static_cast<UWord>(MUNITION_EXPLOSION));
+  EXPECT_EQ(hx, 119);
+  EXPECT_EQ(grenade.GetTime(), 11u);
+  EXPECT_FLOAT_EQ(grenade.GetX(), 115);
+  // The explosion hits everything within 46, exactly three chronons later.
+  for (UWord c : {11u, 12u, 13u, 15u}) {
+    SetChronon(c);
+    EXPECT_FALSE(grenade.Intersect(130, 150, 1, &hx, &hy)) << c;
+  }
+  SetChronon(14);
+  EXPECT_TRUE(grenade.Intersect(115 + 45, 150, 1, &hx, &hy));
+  EXPECT_FALSE(grenade.Intersect(115 + 46, 150, 1, &hx, &hy));
+  EXPECT_TRUE(grenade.Intersect(115, 150 - 45, 0, &hx, &hy));
+  EXPECT_EQ(grenade.DamageDone(), 45);
+}
+
+TEST_F(MunitionTest, TacnukeStrikesOnceAtTenChronons) {
+  SetChronon(100);
+  Munition nuke(1, 100, MUNITION_TACNUKE, 30, 0, 150, 150);
+  Word hx = 0, hy = 0;
+  for (UWord c = 100; c <= 111; ++c) {
+    SetChronon(c);
+    EXPECT_EQ(nuke.Intersect(150 + 59, 150, 1, &hx, &hy), c == 110) << c;
+    EXPECT_FALSE(nuke.Intersect(150 + 60, 150, 1, &hx, &hy)) << c;
+  }
+  SetChronon(110);
+  EXPECT_EQ(nuke.GetRadius(), 50u);
+  SetChronon(104);
+  EXPECT_EQ(nuke.GetRadius(), 20u);
+}
+
+TEST_F(MunitionTest, ShotsHitWhatTheirNextStepReaches) {
+  Munition bullet(1, 10, MUNITION_BULLET, 30, 90, 100, 150);  // at 115, speed 12
+  Word hx = 0, hy = 0;
+  EXPECT_FALSE(bullet.Intersect(140, 150, 1, &hx, &hy));  // nothing hits in its own chronon
+  SetChronon(11);
+  EXPECT_TRUE(bullet.Intersect(139, 150, 1, &hx, &hy));  // hull reach 13: met at 11 < 12
+  EXPECT_EQ(hx, 126);
+  EXPECT_EQ(hy, 150);
+  EXPECT_FALSE(bullet.Intersect(140, 150, 1, &hx, &hy));  // met at 12, not below the speed
+  EXPECT_FALSE(bullet.Intersect(100, 150, 1, &hx, &hy));  // behind it
+  // A bullet can hit the robot that fired it.
+  EXPECT_TRUE(bullet.Intersect(130, 150, 0, &hx, &hy));
+}
+
+TEST_F(MunitionTest, ReflectorAndHellboreOfLowEnergyNeverHit) {
+  for (unsigned type :
+       {static_cast<unsigned>(MUNITION_REFLECTOR), static_cast<unsigned>(MUNITION_HELLBORE)}) {
+    for (Word energy : {0, 1}) {
+      Munition m(1, 10, type, energy, 90, 100, 150);
+      SetChronon(11);
+      Word hx = 0, hy = 0;
+      for (Word x = 100; x < 160; ++x) EXPECT_FALSE(m.Intersect(x, 150, 1, &hx, &hy)) << type << " " << x;
+      SetChronon(10);
+    }
+  }
+}
+
+TEST_F(MunitionTest, LaserSpeedIsHalfTheDistanceToTheNearestRobot) {
+  Place(0, 50, 150);
+  Place(1, 150, 150);
+  Munition laser(1, 10, MUNITION_LASER, 30, 90, 50, 150);
+  EXPECT_EQ(laser.GetSpeed(), 45u);  // the hull of robot 1 is 90 away
+  Munition away(1, 10, MUNITION_LASER, 30, 270, 50, 150);
+  EXPECT_EQ(away.GetSpeed(), 212u);  // nothing on the ray: half of 424
+  // Fired by robot 1 itself, it does not measure its firer.
+  Munition own(2, 10, MUNITION_LASER, 30, 90, 150, 150);
+  EXPECT_EQ(own.GetSpeed(), 212u);
+}
+
+TEST_F(MunitionTest, LaserNeverHitsItsFirer) {
+  Place(0, 50, 150);
+  Place(1, 150, 150);
+  Munition laser(1, 10, MUNITION_LASER, 30, 90, 50, 150);
+  laser.Update();
+  SetChronon(11);
+  Word hx = 0, hy = 0;
+  EXPECT_FALSE(laser.Intersect(50, 150, 0, &hx, &hy));
+  EXPECT_TRUE(laser.Intersect(150, 150, 1, &hx, &hy));
+  EXPECT_EQ(hx, 140);
+  EXPECT_EQ(hy, 150);
+  SetChronon(12);
+  EXPECT_FALSE(laser.Intersect(150, 150, 1, &hx, &hy));  // only in the chronon after it was fired
+}
+
+TEST_F(MunitionTest, MissileSteersTwoDegreesTowardsTheNearestBearing) {
+  Place(0, 150, 250);
+  Place(1, 250, 150);
+  SetChronon(11);
+  Munition missile(1, 10, MUNITION_MISSILE, 30, 0, 150, 250);  // up, from robot 0
+  missile.Update();
+  EXPECT_EQ(missile.GetAim(), 2);  // robot 1 lies to the upper right
+  EXPECT_FLOAT_EQ(missile.GetSpeedX(), Cosine(2) * 5);
+  EXPECT_FLOAT_EQ(missile.GetSpeedY(), Sine(2) * 5);
+}
+
+TEST_F(MunitionTest, MissileIgnoresCamouflage) {
+  ClearArena();
+  HARDWARE camo = TestHardware();
+  camo.armor = 5;
+  Add(IdleProgram(), camo);
+  Add(IdleProgram(), camo);
+  Start();
+  Place(0, 150, 250);
+  Place(1, 250, 150);
+  SetChronon(11);
+  Munition missile(1, 10, MUNITION_MISSILE, 30, 0, 150, 250);
+  float x0 = missile.GetX();
+  missile.Update();
+  missile.Update();
+  EXPECT_EQ(missile.GetAim(), 0);
+  EXPECT_FLOAT_EQ(missile.GetX(), x0 + 2 * Cosine(0) * 5);
+}
+
+TEST_F(MunitionTest, MissileTurnsTowardsItsFirerWhenNothingElseIsVisible) {
+  // The firer is not excluded: with the only other robot camouflaged, a
+  // missile fired upwards swings round towards the robot behind it.
+  ClearArena();
+  Add();
+  HARDWARE camo = TestHardware();
+  camo.armor = 5;
+  Add(IdleProgram(), camo);
+  Start();
+  Place(0, 150, 250);
+  Place(1, 250, 150);
+  SetChronon(11);
+  Munition missile(1, 10, MUNITION_MISSILE, 30, 10, 150, 250);
+  missile.Update();
+  EXPECT_EQ(missile.GetAim(), 12);  // bearing to its firer is 190: above 10
+}
+
+}  // namespace
