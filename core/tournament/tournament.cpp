@@ -121,8 +121,10 @@ bool cTournament::StartTournament(UWord count, const char* const* paths, const c
   // first group of a Groups tournament).
   if (useSeed) std::srand(static_cast<unsigned>(seed));
 
+  // The history is cleared before the first selection, so that the first
+  // group of a Groups tournament counts in its robots' groupsPlayed.
+  ClearHistory(true);
   first = 0;
-  boutCount = 0;
   if (type == kGroups) {
     phase = 1;
     SelectGroup();
@@ -136,7 +138,6 @@ bool cTournament::StartTournament(UWord count, const char* const* paths, const c
     SelectDuel();
   }
 
-  ClearHistory(true);
   startTime = std::time(nullptr);
   startClock = std::chrono::steady_clock::now();
   endClock = startClock;

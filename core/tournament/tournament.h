@@ -143,6 +143,8 @@ class cTournament {
   static UWord ScoreKey(const RosterEntry& e, Word type);
 
  private:
+  friend struct TournamentInspector;  // tests read and set the record
+
   bool StartNextPhase();
   // Each selection empties the arena and opens the chosen robots into it; false
   // (leaving the robots opened so far) when a file cannot be opened.
