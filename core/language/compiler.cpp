@@ -69,6 +69,44 @@ bool ParseNumber(const char* token, Word& value) {
   return true;
 }
 
+// Tokenize without allocating the result; false only when memory runs out.
+bool MapToken(const char* token, TokenValue& result) {
+  result = TokenValue();
+  if (IsNumberToken(token)) {
+    Word value = 0;
+    if (ParseNumber(token, value)) {
+      result.kind = TokenValue::kOneWord;
+      result.words[0] = value;
+    }
+    return true;
+  }
+  try {
+    if (const Symbol* symbol = SymbolTable.FindItem(token)) {
+      result.kind = symbol->followOn != 0 ? TokenValue::kTwoWords : TokenValue::kOneWord;
+      result.words[0] = symbol->value;
+      result.words[1] = symbol->followOn;
+      return true;
+    }
+    if (const Symbol* label = LabelTable.FindItem(token)) {
+      result.kind = TokenValue::kOneWord;
+      result.words[0] = label->followOn != -1 ? label->followOn : label->value;
+      return true;
+    }
+    // The first mention of a label; LabelLookup has room for placeholders up
+    // to the last one and no further.
+    if (CurrentLabelTemp > bytecode::kLastPlaceholder) {
+      result.kind = TokenValue::kTooManyLabels;
+      return true;
+    }
+    if (!LabelTable.InsertItem(Symbol(token, CurrentLabelTemp, -1))) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  result.kind = TokenValue::kOneWord;
+  result.words[0] = CurrentLabelTemp++;
+  return true;
+}
+
 // Empties the tables and frees the tokens when a compile operation returns.
 class CompilerRun {
  public:
@@ -142,18 +180,18 @@ bool ReadDefine(const char* text, std::size_t size, std::size_t& at, const Repor
   // token, since tokens are lowercased.
   if (SymbolTable.FindItem(name.c_str()) != nullptr)
     return reporter.Fail(valueStart, valueLength, "Duplicate #!!define found");
-  std::unique_ptr<TokenValue> mapped = Tokenize(value.c_str());
-  if (mapped == nullptr) return reporter.OutOfMemory();
-  switch (mapped->kind) {
+  TokenValue mapped;
+  if (!MapToken(value.c_str(), mapped)) return reporter.OutOfMemory();
+  switch (mapped.kind) {
     case TokenValue::kOutOfRange:
       return reporter.Fail(valueStart, valueLength, "Number out of range");
     case TokenValue::kTooManyLabels:
       return reporter.Fail(valueStart, valueLength, "Too many labels");
     case TokenValue::kOneWord:
-      if (!SymbolTable.InsertItem(Symbol(name.c_str(), mapped->words[0], 0))) return reporter.OutOfMemory();
+      if (!SymbolTable.InsertItem(Symbol(name.c_str(), mapped.words[0], 0))) return reporter.OutOfMemory();
       break;
     default: {
-      const Symbol twoWords(name.c_str(), mapped->words[0], mapped->words[1]);
+      const Symbol twoWords(name.c_str(), mapped.words[0], mapped.words[1]);
       if (!VarTable.InsertItem(twoWords) || !SymbolTable.InsertItem(twoWords)) return reporter.OutOfMemory();
       break;
     }
@@ -241,18 +279,18 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly) {
       }
       continue;
     }
-    std::unique_ptr<TokenValue> mapped = Tokenize(token.text.c_str());
-    if (mapped == nullptr) {
+    TokenValue mapped;
+    if (!MapToken(token.text.c_str(), mapped)) {
       Error("%s", kOutOfMemoryMapping);
       return nullptr;
     }
-    if (mapped->kind == TokenValue::kOutOfRange || mapped->kind == TokenValue::kTooManyLabels) {
+    if (mapped.kind == TokenValue::kOutOfRange || mapped.kind == TokenValue::kTooManyLabels) {
       CompileError(static_cast<long>(token.position), static_cast<long>(token.length), "%s",
-                   mapped->kind == TokenValue::kOutOfRange ? "Number out of range" : "Too many labels");
+                   mapped.kind == TokenValue::kOutOfRange ? "Number out of range" : "Too many labels");
       return nullptr;
     }
-    code.push_back(mapped->words[0]);
-    if (mapped->kind == TokenValue::kTwoWords) code.push_back(mapped->words[1]);
+    code.push_back(mapped.words[0]);
+    if (mapped.kind == TokenValue::kTwoWords) code.push_back(mapped.words[1]);
   }
 
   // Every placeholder becomes its label's address; the first one whose label
@@ -334,41 +372,7 @@ void deinit_compiler() {
 
 std::unique_ptr<TokenValue> Tokenize(const char* token) {
   std::unique_ptr<TokenValue> result(new (std::nothrow) TokenValue);
-  if (result == nullptr) return nullptr;
-  if (IsNumberToken(token)) {
-    Word value = 0;
-    if (ParseNumber(token, value)) {
-      result->kind = TokenValue::kOneWord;
-      result->words[0] = value;
-    } else {
-      result->kind = TokenValue::kOutOfRange;
-    }
-    return result;
-  }
-  try {
-    if (const Symbol* symbol = SymbolTable.FindItem(token)) {
-      result->kind = symbol->followOn != 0 ? TokenValue::kTwoWords : TokenValue::kOneWord;
-      result->words[0] = symbol->value;
-      result->words[1] = symbol->followOn;
-      return result;
-    }
-    if (const Symbol* label = LabelTable.FindItem(token)) {
-      result->kind = TokenValue::kOneWord;
-      result->words[0] = label->followOn != -1 ? label->followOn : label->value;
-      return result;
-    }
-    // The first mention of a label; LabelLookup has room for placeholders up
-    // to the last one and no further.
-    if (CurrentLabelTemp > bytecode::kLastPlaceholder) {
-      result->kind = TokenValue::kTooManyLabels;
-      return result;
-    }
-    if (!LabelTable.InsertItem(Symbol(token, CurrentLabelTemp, -1))) return nullptr;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  result->kind = TokenValue::kOneWord;
-  result->words[0] = CurrentLabelTemp++;
+  if (result == nullptr || !MapToken(token, *result)) return nullptr;
   return result;
 }
 

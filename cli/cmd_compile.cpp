@@ -1,0 +1,131 @@
+// gantrex-cli compile [--count] FILE: compiles robot source text and prints
+// the bytecode, one decimal word per line.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/terminal_sink.h"
+#include "core/language/compiler.h"
+
+namespace {
+
+const char kHelp[] =
+    "Compiles FILE, a robot's source text, with the game's compiler.\n"
+    "\n"
+    "On success the compiled program is written to standard output, one word\n"
+    "per line as a signed decimal number; the last word is always END\n"
+    "(2013265979). Exit status 0.\n"
+    "\n"
+    "Options:\n"
+    "  --count   print only one line: the number of words the source produces,\n"
+    "            without the final END and without resolving labels (what the\n"
+    "            game reports as \"Selected code is N instructions long\").\n"
+    "\n"
+    "When the source is refused, every compiler message is written to standard\n"
+    "error as\n"
+    "  FILE:LINE:COLUMN: error: TEXT\n"
+    "with lines and columns counted from 1 (a line ends at LF, CR or CR LF), and\n"
+    "the exit status is 1. A warning (a source ending inside a { comment }) is\n"
+    "written as FILE:LINE:COLUMN: warning: TEXT at the end of the text and does\n"
+    "not stop the compilation. Other failures are written as \"error: TEXT\".\n"
+    "\n"
+    "A file that cannot be read, or a wrong command line, gives a message on\n"
+    "standard error and exit status 2.\n"
+    "\n"
+    "Examples:\n"
+    "  gantrex-cli compile spinner.txt\n"
+    "  gantrex-cli compile --count spinner.txt\n";
+
+// Reads the robot source text to compile from `path`; false with a message in
+// `error` when the file cannot be read. A plain text file is the source as it
+// stands.
+// Other kinds of file that carry a robot's source (robot files) are to be
+// recognised here, leaving their source text in `source`.
+bool ReadSourceForCompile(const std::string& path, std::string& source, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  source.clear();
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) source.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    error = "cannot read " + path + ": " + std::strerror(readErrno);
+    return false;
+  }
+  return true;
+}
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli compile [--count] FILE\n", problem);
+  return kExitUnreadable;
+}
+
+int RunCompile(const std::vector<std::string>& args) {
+  bool countOnly = false;
+  std::string path;
+  bool havePath = false;
+  for (const std::string& arg : args) {
+    if (arg == "--count") {
+      countOnly = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage(("unknown option '" + arg + "'").c_str());
+    } else if (havePath) {
+      return Usage("only one FILE can be compiled at a time");
+    } else {
+      path = arg;
+      havePath = true;
+    }
+  }
+  if (!havePath) return Usage("no FILE given");
+
+  std::string source;
+  std::string error;
+  if (!ReadSourceForCompile(path, source, error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return kExitUnreadable;
+  }
+
+  TerminalSink sink;
+  sink.SetSource(path, source);
+  // The compiler reads text up to a NUL character; a source holding one would
+  // be compiled only in part.
+  const std::size_t nul = source.find('\0');
+  if (nul != std::string::npos) {
+    const LineColumn at = LineColumnOf(source, static_cast<unsigned long>(nul));
+    std::fprintf(stderr, "%s:%lu:%lu: error: a NUL character cannot stand in robot source text\n",
+                 path.c_str(), at.line, at.column);
+    return kExitFailure;
+  }
+
+  std::unique_ptr<CodeBlock> block = CompileRobot(source.c_str(), countOnly);
+  if (block == nullptr) return kExitFailure;
+
+  std::string out;
+  if (countOnly) {
+    out = std::to_string(block->length) + "\n";
+  } else {
+    out.reserve(block->code.size() * 11);
+    for (Word w : block->code) {
+      out += std::to_string(w);
+      out += '\n';
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitUnreadable;
+}
+
+const CommandRegistrar kRegistrar({"compile", "compile [--count] FILE",
+                                   "compile robot source text; print the words or their count", kHelp,
+                                   RunCompile, 10});
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "cli/terminal_sink.h"
+
+#include <utility>
+
+namespace {
+
+// The question the game asks after a robot error; a terminal cannot answer it.
+constexpr char kGoToError[] = "  Go to error?";
+
+}  // namespace
+
+LineColumn LineColumnOf(const std::string& text, unsigned long position) {
+  LineColumn at;
+  const std::size_t end = position < text.size() ? position : text.size();
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const char ch = text[i];
+    if (ch == '\n' || (ch == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++at.line;
+      lineStart = i + 1;
+    }
+  }
+  at.column = static_cast<unsigned long>(end - lineStart) + 1;
+  return at;
+}
+
+TerminalSink::TerminalSink(std::FILE* out, std::FILE* err) : out_(out), err_(err) {
+  previous_ = SetMessageSink(this);
+}
+
+TerminalSink::~TerminalSink() {
+  std::fflush(out_);
+  std::fflush(err_);
+  SetMessageSink(previous_);
+}
+
+const char* TerminalSink::FileName() const { return fileName_.empty() ? "<source>" : fileName_.c_str(); }
+
+void TerminalSink::SetSource(const std::string& fileName, const std::string& text) {
+  fileName_ = fileName;
+  source_ = text;
+}
+
+void TerminalSink::SetRobotNameFunction(std::function<std::string(int)> name) {
+  robotName_ = std::move(name);
+}
+
+void TerminalSink::Notify(const std::string& text) { std::fprintf(out_, "%s\n", text.c_str()); }
+
+void TerminalSink::Error(const std::string& text) {
+  ++errors_;
+  std::fprintf(err_, "error: %s\n", text.c_str());
+}
+
+void TerminalSink::RobotPrint(const std::string& text) { std::fprintf(out_, "%s\n", text.c_str()); }
+
+void TerminalSink::RobotError(const std::string& text, int robot, Word) {
+  std::string message = text;
+  const std::size_t question = sizeof kGoToError - 1;
+  if (message.size() >= question && message.compare(message.size() - question, question, kGoToError) == 0)
+    message.resize(message.size() - question);
+  const std::string name = robotName_ ? robotName_(robot) : std::string();
+  std::fprintf(out_, "Robot %s error: %s\n", name.c_str(), message.c_str());
+}
+
+void TerminalSink::CompileError(const std::string& text, long position, long) {
+  ++errors_;
+  const LineColumn at = LineColumnOf(source_, position < 0 ? 0 : static_cast<unsigned long>(position));
+  std::fprintf(err_, "%s:%lu:%lu: error: %s\n", FileName(), at.line, at.column, text.c_str());
+}
+
+// A compiler warning carries no position; the only one the compiler gives
+// ("End of code found in comment") concerns the end of the text, where it is
+// placed.
+void TerminalSink::CompileWarning(const std::string& text) {
+  const LineColumn at = LineColumnOf(source_, static_cast<unsigned long>(source_.size()));
+  std::fprintf(err_, "%s:%lu:%lu: warning: %s\n", FileName(), at.line, at.column, text.c_str());
+}
