@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/view.h"
 #include "ui/stations/station.h"
 
+class ArenaCanvas;
 class Munition;
 class wxMouseEvent;
 
@@ -31,13 +33,19 @@ class cScrolledArena : public wxScrolledWindow {
 
   // Draws the whole arena into the back buffer and copies it onto dc.
   void OnDraw(wxDC& dc) override;
+  // Draws the arena into the back buffer only: munitions first, then each
+  // robot slot in turn (a live robot's icon and turret mark, or a dead
+  // robot's flying shards).
+  static void Render();
+  // The back buffer's pixels as last rendered.
+  static const ArenaCanvas& Frame();
   // Selects the robot under the click while no battle runs.
   void OnClick(wxMouseEvent& event);
   // Draws at once on a client context of this window.
   void Redraw();
   void Resize() {}
 
-  wxMemoryDC* backDC = nullptr;
+  // The rendered frame as a bitmap, remade from the back buffer per frame.
   wxBitmap* backBitmap = nullptr;
 
  private:
@@ -93,9 +101,10 @@ class cArena : public cStation {
   std::time_t lastSampleTime = 0;
   float chrononRate = 0.0f;
 
- private:
-  // Takes a rate sample when the wall clock has moved on to another second.
+  // Takes a rate sample when the wall clock (whole seconds) has moved on
+  // since the last one.
   void SampleRate();
+  void SampleRate(std::time_t now);
 };
 
 extern cArena UIArena;
@@ -118,6 +127,15 @@ void ExplodeRobot(long robot, const unsigned char* data);
 void DrawMunition(Munition& munition);
 // Asks for a repaint of the whole main window.
 void RedrawArena();
+
+// The arena's view for the core (core/view.h): pictures, explosions and
+// repaints. The shell derives from it to add the window title.
+class StationArenaView : public ArenaView {
+ public:
+  void SetIcon(Word robot, const unsigned char* pixels) override;
+  void ExplodeRobot(Word robot, const unsigned char* pixels) override;
+  void RedrawArena() override;
+};
 
 // Text for a dead robot's killer code: the killer's name while its slot still
 // holds a robot, else "Alive", "Buggy", "Overloaded" or "Dead" ("Dead" also

@@ -66,9 +66,25 @@ class cEditor : public cStation {
   long SourceToControl(long offset) const;
   long ControlToSource(long position) const;
 
-  // Shows the compiler's message boxes; tests replace it to avoid modal boxes.
+  // Shows the compiler's message boxes (text, caption); null uses the
+  // installed prompter.
   using MessageBoxFn = void (*)(const wxString& text, const wxString& caption);
   static MessageBoxFn showMessage;
+
+  // The syntax colouring styles of the robot language.
+  enum Style {
+    kStyleDefault = 0,
+    kStyleComment,  // { ... } (nested) and # to the end of the line
+    kStyleNumber,
+    kStyleOperator,  // operator keywords
+    kStyleRegister,  // register keywords (value form)
+    kStyleAddress,   // register address form: the keyword with an apostrophe
+    kStyleLabel,     // label definitions (a token with a colon)
+    kStyleDefine,    // "#!!define" and its name
+  };
+  // The marker on the line of a compile error or of a failed instruction.
+  static constexpr int kErrorMarker = 0;
+  static constexpr int kErrorLineMarker = 1;
 
   wxStyledTextCtrl* sourceText = nullptr;
   wxFont* textFont = nullptr;
@@ -83,7 +99,9 @@ class cEditor : public cStation {
   void Commit();
   void ConfigureControl();
   void OnStyleNeeded(wxStyledTextEvent& event);
+  void StyleRange(int start, int end);
   void MarkLineAt(long controlPosition);
+  void ReadDates();
 
   // True when the robot's source was not valid UTF-8 and was read as Latin-1;
   // then a byte of the source may be two bytes in the control.

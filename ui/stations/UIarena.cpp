@@ -1,0 +1,656 @@
+#include "ui/stations/UIarena.h"
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "core/arena/globals.h"
+#include "core/arena/munition.h"
+#include "core/arena/robomath.h"
+#include "core/documents/icon.h"
+#include "core/language/keywords.h"
+#include "core/messages.h"
+#include "core/tournament/tournament.h"
+#include "ui/shell/datapath.h"
+#include "ui/shell/main.h"
+#include "ui/stations/arenacanvas.h"
+#include "ui/stations/debugger.h"
+
+cArena UIArena;
+cScrolledArena* ArenaWindow = nullptr;
+
+namespace {
+
+constexpr int kSlots = 6;
+constexpr int kPanelWidth = 200;
+constexpr int kRowHeight = 50;
+constexpr int kArenaStation = 6100;
+constexpr long kDisplayBattle = 6161;
+constexpr long kDisplayNothing = 6163;
+constexpr UWord kNoExplosion = 0xFFFFFFFFu;
+constexpr int kExplosionChronons = 20;
+constexpr wxWindowID kArenaWindowId = 8999;
+
+using IconPixels = std::array<unsigned char, kIconBytes>;
+
+// The picture a slot shows now. The pixels are the slot's own copy (of the
+// robot's icon or of the default picture); `bitmap` is rebuilt from them
+// only when they change.
+struct ArenaIcon {
+  IconPixels data;
+  wxBitmap bitmap;
+  bool ready = false;
+};
+
+struct ArenaExplosion {
+  UWord start = kNoExplosion;
+  Word x = 0, y = 0;
+  IconPixels picture;  // broken into the eight shards by ExplodeMasks
+};
+
+// The shard shapes: 32x32 one-bit masks, 4 bytes a row, least significant bit
+// leftmost. Each 16x16 quadrant is cut along a diagonal into two shards; the
+// pixels on the cut belong to both.
+using MaskBits = std::array<unsigned char, 128>;
+
+bool ShardHas(int k, int r, int col) {
+  switch (k) {
+    case 0:
+      return r <= 15 && col >= 0 && col <= r;
+    case 1:
+      return r <= 15 && col >= r && col <= 15;
+    case 2:
+      return r <= 15 && col >= 16 && col <= 31 - r;
+    case 3:
+      return r <= 15 && col >= 31 - r && col <= 31;
+    case 4:
+      return r >= 16 && col >= r && col <= 31;
+    case 5:
+      return r >= 16 && col >= 16 && col <= r;
+    case 6:
+      return r >= 16 && col >= 31 - r && col <= 15;
+    case 7:
+      return r >= 16 && col >= 0 && col <= 31 - r;
+  }
+  return false;
+}
+
+MaskBits MakeMask(int k) {
+  MaskBits bits{};
+  for (int r = 0; r < 32; ++r)
+    for (int col = 0; col < 32; ++col)
+      if (ShardHas(k, r, col)) bits[r * 4 + col / 8] |= static_cast<unsigned char>(1u << (col % 8));
+  return bits;
+}
+
+const MaskBits mask0 = MakeMask(0), mask1 = MakeMask(1), mask2 = MakeMask(2), mask3 = MakeMask(3),
+               mask4 = MakeMask(4), mask5 = MakeMask(5), mask6 = MakeMask(6), mask7 = MakeMask(7);
+const MaskBits* const kMasks[8] = {&mask0, &mask1, &mask2, &mask3, &mask4, &mask5, &mask6, &mask7};
+
+// Where each shard flies per chronon of the explosion: (dx, dy) in units of
+// e (the full step) and h (half of it).
+struct ShardStep {
+  int ex, hx, ey, hy;
+};
+constexpr ShardStep kShardSteps[8] = {
+    {-1, 0, 0, -1}, {0, -1, -1, 0}, {0, 1, -1, 0}, {1, 0, 0, -1},
+    {1, 0, 0, 1},   {0, 1, 1, 0},   {0, -1, 1, 0}, {-1, 0, 0, 1},
+};
+
+// Tables made by cArena::Create and released by cArena::Destroy.
+std::unique_ptr<ArenaIcon[]> Icons;
+std::unique_ptr<ArenaExplosion[]> Explosions;
+std::unique_ptr<IconPixels[]> DefaultIcons;   // the plain default pictures, one per slot
+std::unique_ptr<IconPixels[]> DefaultIconsS;  // the shielded ones
+std::unique_ptr<wxBitmap[]> ExplodeMasks;
+
+// The frame being drawn by cScrolledArena::OnDraw (DrawMunition draws here).
+ArenaCanvas Canvas;
+
+wxSize ClientSize() {
+  if (MainFrame == nullptr) return wxSize(0, 0);
+  return MainFrame->GetClientSize();
+}
+
+bool ValidSlot(long robot) { return robot >= 0 && robot < kSlots; }
+
+// A picture file's top-left 32x32 pixels with white where it is smaller.
+bool LoadPicture(const std::string& name, IconPixels& out) {
+  wxImage image;
+  std::string path = DataPath(name);
+  if (!wxFileExists(wxString::FromUTF8(path.c_str()))) return false;
+  {
+    wxLogNull quiet;
+    if (!image.LoadFile(wxString::FromUTF8(path.c_str())) || !image.IsOk()) return false;
+  }
+  out.fill(255);
+  int w = std::min(image.GetWidth(), 32), h = std::min(image.GetHeight(), 32);
+  const unsigned char* src = image.GetData();
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&out[y * 96], src + static_cast<std::size_t>(y) * image.GetWidth() * 3, w * 3);
+  return true;
+}
+
+wxBitmap PixelsToBitmap(const unsigned char* pixels) {
+  wxImage image(32, 32, false);
+  std::memcpy(image.GetData(), pixels, kIconBytes);
+  image.SetMaskColour(255, 255, 255);
+  return wxBitmap(image);
+}
+
+// The display direction of an aim: a = 270 - aim, unit vector (Sine(a), Cosine(a)).
+void TurretPoint(Word aim, float length, float& dx, float& dy) {
+  Word a = WrapSub(270, aim);
+  dx = length * Sine(a);
+  dy = length * Cosine(a);
+}
+
+int Trunc(double v) {
+  if (v > 2.0e9) return 2000000000;
+  if (v < -2.0e9) return -2000000000;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+const char* KillerText(long killerCode) {
+  if (killerCode >= 1) {
+    if (TheArena.IsRobot(static_cast<UWord>(killerCode - 1))) {
+      const char* name = TheArena.GetRobot(static_cast<UWord>(killerCode - 1)).GetRobotName();
+      return name != nullptr ? name : "";
+    }
+    // The killer has left the arena since.
+    return KILLERS[3];
+  }
+  if (killerCode < -3) return KILLERS[3];
+  return KILLERS[-killerCode];
+}
+
+// ---------------------------------------------------------------------------
+// Pictures of the robot slots.
+
+void SetIcon(long robot, const unsigned char* data) {
+  if (!Icons || !ValidSlot(robot)) return;
+  ArenaIcon& icon = Icons[robot];
+  if (data != nullptr) {
+    std::memcpy(icon.data.data(), data, kIconBytes);
+  } else {
+    bool shielded = TheArena.IsRobot(static_cast<UWord>(robot)) &&
+                    TheArena.GetPhysicalRobot(static_cast<UWord>(robot)).GetRealVariable(REG_SHIELD) > 0;
+    icon.data = shielded ? DefaultIconsS[robot] : DefaultIcons[robot];
+  }
+  icon.ready = false;
+}
+
+void DataToBitmap(long robot) {
+  if (!Icons || !ValidSlot(robot)) return;
+  Icons[robot].bitmap = PixelsToBitmap(Icons[robot].data.data());
+  Icons[robot].ready = true;
+}
+
+void ResetIcons() {
+  if (!Icons) return;
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    SetIcon(static_cast<long>(i), TheArena.GetRobot(i).GetIcon(-1));
+    Explosions[i].start = kNoExplosion;
+  }
+}
+
+void ExplodeRobot(long robot, const unsigned char* data) {
+  if (CurrentStation != kArenaStation || !Explosions || !ValidSlot(robot)) return;
+  ArenaExplosion& explosion = Explosions[robot];
+  explosion.start = TheArena.GetChronon();
+  CPU& cpu = TheArena.GetPhysicalRobot(static_cast<UWord>(robot));
+  explosion.x = cpu.GetXPosition();
+  explosion.y = cpu.GetYPosition();
+  if (data != nullptr)
+    std::memcpy(explosion.picture.data(), data, kIconBytes);
+  else
+    explosion.picture = DefaultIcons[robot];
+}
+
+void RedrawArena() {
+  if (MainFrame != nullptr) MainFrame->Refresh(true);
+}
+
+void StationArenaView::SetIcon(Word robot, const unsigned char* pixels) { ::SetIcon(robot, pixels); }
+void StationArenaView::ExplodeRobot(Word robot, const unsigned char* pixels) {
+  ::ExplodeRobot(robot, pixels);
+}
+void StationArenaView::RedrawArena() { ::RedrawArena(); }
+
+// ---------------------------------------------------------------------------
+// Munitions.
+
+void DrawMunition(Munition& m) {
+  using namespace colours;
+  ArenaCanvas& c = Canvas;
+  const float x = m.GetX(), y = m.GetY();
+  const int r = static_cast<int>(m.GetRadius());
+  auto circle = [&](Rgb pen, Rgb brush) { c.Ellipse(Trunc(x - r), Trunc(y - r), 2 * r, 2 * r, pen, &brush); };
+  const UWord now = TheArena.GetChronon();
+  switch (m.GetType()) {
+    case MUNITION_MINE:
+      c.Ellipse(Trunc(x - 4), Trunc(y - 4), 8, 8, kBlack, &kWhite);
+      // Armed from five chronons after it was dropped: a black centre.
+      if (now > m.GetTime() + 5) c.Ellipse(Trunc(x - 2), Trunc(y - 2), 4, 4, kBlack, &kBlack);
+      break;
+    case MUNITION_BULLET:
+    case MUNITION_IMPACT:
+      circle(kBlack, kBlack);
+      break;
+    case MUNITION_FLAME: {
+      // The wedge tints what lies under it: a bitwise AND with red. From
+      // radius 20 on, the ring inside radius r - 20 is left clear; a younger
+      // flame is the whole wedge.
+      int inner = r >= 20 ? r - 20 : -1;
+      c.AndRedWedge(Trunc(x), Trunc(y), r, inner, m.GetAim());
+      break;
+    }
+    case MUNITION_LASER: {
+      // The whole beam from the point it was fired, over the arena's reach.
+      const float vx = m.GetSpeedX(), vy = m.GetSpeedY();
+      const float e = static_cast<float>(static_cast<UWord>(now - m.GetTime()));
+      const float range = static_cast<float>(TheArena.GetMaxRange());
+      float n = std::sqrt(vx * vx + vy * vy);
+      if (!(n > 1)) n = 1;
+      const float fx = x - e * vx, fy = y - e * vy;
+      c.Line(Trunc(fx), Trunc(fy), Trunc(fx + range * vx / n), Trunc(fy + range * vy / n), kBlack);
+      break;
+    }
+    case MUNITION_MISSILE:
+      c.Line(Trunc(x), Trunc(y), Trunc(x - m.GetSpeedX()), Trunc(y - m.GetSpeedY()), kBlack);
+      break;
+    case MUNITION_GRENADE:
+      circle(kGreen, kGreen);
+      break;
+    case MUNITION_GLUEBALL:
+      c.Line(Trunc(x - 2), Trunc(y - 2), Trunc(x + 3), Trunc(y + 3), kBlack);
+      c.Line(Trunc(x - 2), Trunc(y + 2), Trunc(x + 3), Trunc(y - 3), kBlack);
+      break;
+    case MUNITION_PAINTBALL:
+      circle(kRed, kWhite);
+      break;
+    case MUNITION_REFLECTOR:
+      circle(kBlack, kGrey);
+      break;
+    case MUNITION_FEEDBACK:
+      circle(kCyan, kCyan);
+      break;
+    case MUNITION_EXPLOSION:
+      circle(kGrey, kGrey);
+      break;
+    default:  // tacnukes, hellbores, stunners and unknown types are not drawn
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The arena window.
+
+wxBEGIN_EVENT_TABLE(cScrolledArena, wxScrolledWindow) EVT_LEFT_DOWN(cScrolledArena::OnClick)
+    wxEND_EVENT_TABLE()
+
+        cScrolledArena::cScrolledArena(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                       const wxSize& size, long style)
+    : wxScrolledWindow(parent, id, pos, size, style) {
+  backBitmap = new wxBitmap(std::max<int>(TheArena.GetWidth(), 1), std::max<int>(TheArena.GetHeight(), 1));
+  SetBackgroundColour(*wxWHITE);
+}
+
+cScrolledArena::~cScrolledArena() {
+  delete backBitmap;
+  backBitmap = nullptr;
+}
+
+void cScrolledArena::Render() {
+  const int w = TheArena.GetWidth(), h = TheArena.GetHeight();
+  if (Canvas.Width() != w || Canvas.Height() != h) Canvas.Resize(w, h);
+  Canvas.Clear(colours::kWhite);
+  TheArena.EnumerateMunitions(DrawMunition);
+  const UWord now = TheArena.GetChronon();
+  for (UWord i = 0; i < TheArena.GetNumRobots() && i < static_cast<UWord>(kSlots); ++i) {
+    CPU& cpu = TheArena.GetPhysicalRobot(i);
+    if (cpu.IsAlive()) {
+      const Word X = cpu.GetXPosition(), Y = cpu.GetYPosition();
+      if (Icons) Canvas.Picture(X - 16, Y - 16, Icons[i].data.data());
+      float dx, dy;
+      switch (TheArena.GetRobot(i).GetHardware().turret) {
+        case 0:  // "Line"
+          TurretPoint(cpu.GetVariable(REG_AIM), 8, dx, dy);
+          Canvas.Line(X, Y, Trunc(X + dx), Trunc(Y + dy), colours::kBlack);
+          break;
+        case 1:  // "Dot"
+          TurretPoint(cpu.GetVariable(REG_AIM), 13, dx, dy);
+          Canvas.Ellipse(Trunc(X + dx), Trunc(Y + dy), 2, 2, colours::kBlack, &colours::kBlack);
+          break;
+        default:  // "None"
+          break;
+      }
+    } else if (Explosions && Explosions[i].start != kNoExplosion && now >= Explosions[i].start &&
+               now - Explosions[i].start < static_cast<UWord>(kExplosionChronons)) {
+      const ArenaExplosion& ex = Explosions[i];
+      const int e = static_cast<int>(now - ex.start), half = e / 2;
+      for (int k = 0; k < 8; ++k) {
+        const ShardStep& s = kShardSteps[k];
+        int dx = s.ex * e + s.hx * half, dy = s.ey * e + s.hy * half;
+        Canvas.MaskedPicture(ex.x + dx - 16, ex.y + dy - 16, ex.picture.data(), kMasks[k]->data());
+      }
+    }
+  }
+}
+
+const ArenaCanvas& cScrolledArena::Frame() { return Canvas; }
+
+void cScrolledArena::OnDraw(wxDC& dc) {
+  Render();
+  const int w = Canvas.Width(), h = Canvas.Height();
+  if (w <= 0 || h <= 0) return;
+  // The finished frame reaches the window in one block, scaled by the zoom.
+  wxImage image(w, h, Canvas.Data(), true);
+  *backBitmap = wxBitmap(image);
+  if (UIArena.zoomLevel != 1) dc.SetUserScale(UIArena.zoomLevel, UIArena.zoomLevel);
+  dc.DrawBitmap(*backBitmap, 0, 0, false);
+}
+
+void cScrolledArena::OnClick(wxMouseEvent& event) {
+  if (TournamentManager.GetBattleState()) return;
+  // The click in arena coordinates, whatever the scroll position and zoom.
+  wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+  const int zoom = std::max<int>(UIArena.zoomLevel, 1);
+  const float ax = static_cast<float>(p.x / zoom), ay = static_cast<float>(p.y / zoom);
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    CPU& cpu = TheArena.GetPhysicalRobot(i);
+    if (sqr_dist(ax, ay, static_cast<float>(cpu.GetXPosition()), static_cast<float>(cpu.GetYPosition())) <
+        100) {
+      SelectedRobot = static_cast<long>(i);
+      if (CurrentStation == kArenaStation && MainFrame != nullptr) {
+        wxClientDC dc(MainFrame);
+        UIArena.RedrawStatus(dc, true);
+      }
+      Redraw();
+      return;
+    }
+  }
+}
+
+void cScrolledArena::Redraw() {
+  wxClientDC dc(this);
+  DoPrepareDC(dc);
+  OnDraw(dc);
+}
+
+// ---------------------------------------------------------------------------
+// The station.
+
+bool cArena::Create() {
+  if (smallFont == nullptr)
+    smallFont = new wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+  if (nameFont == nullptr)
+    nameFont = new wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+  if (statusDC == nullptr) {
+    wxSize client = ClientSize();
+    statusBitmap = new wxBitmap(kPanelWidth, std::max(client.GetHeight(), 1));
+    statusDC = new wxMemoryDC();
+    if (!statusBitmap->IsOk() || !statusDC->IsOk()) {
+      Error("Out of memory creating double buffer");
+      return false;
+    }
+    statusDC->SelectObject(*statusBitmap);
+  }
+  if (!Icons) Icons.reset(new ArenaIcon[kSlots]);
+  if (!Explosions) Explosions.reset(new ArenaExplosion[kSlots]);
+  if (!DefaultIcons) DefaultIcons.reset(new IconPixels[kSlots]);
+  if (!DefaultIconsS) DefaultIconsS.reset(new IconPixels[kSlots]);
+  if (!ExplodeMasks) ExplodeMasks.reset(new wxBitmap[8]);
+  for (int i = 0; i < kSlots; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "def%d.bmp", i);
+    if (!LoadPicture(name, DefaultIcons[i])) {
+      Error("Unable to load icon %s", name);
+      return false;
+    }
+    std::snprintf(name, sizeof name, "def%ds.bmp", i);
+    if (!LoadPicture(name, DefaultIconsS[i])) {
+      Error("Unable to load icon %s", name);
+      return false;
+    }
+  }
+  for (int k = 0; k < 8; ++k)
+    ExplodeMasks[k] = wxBitmap(reinterpret_cast<const char*>(kMasks[k]->data()), 32, 32, 1);
+  // A slot shows its default picture until it is told otherwise.
+  for (int i = 0; i < kSlots; ++i) {
+    Icons[i].data = DefaultIcons[i];
+    Icons[i].ready = false;
+    Explosions[i].start = kNoExplosion;
+  }
+  if (smallFont == nullptr || nameFont == nullptr || !Icons || !Explosions) {
+    Error("Out of memory");
+    return false;
+  }
+  return true;
+}
+
+void cArena::Destroy() {
+  if (statusDC != nullptr) statusDC->SelectObject(wxNullBitmap);
+  delete smallFont;
+  smallFont = nullptr;
+  delete nameFont;
+  nameFont = nullptr;
+  delete statusDC;
+  statusDC = nullptr;
+  delete statusBitmap;
+  statusBitmap = nullptr;
+  Icons.reset();
+  Explosions.reset();
+  DefaultIcons.reset();
+  DefaultIconsS.reset();
+  ExplodeMasks.reset();
+}
+
+bool cArena::Init() {
+  wxSize client = ClientSize();
+  ArenaWindow = new cScrolledArena(MainFrame, kArenaWindowId, wxDefaultPosition, wxDefaultSize,
+                                   wxVSCROLL | wxHSCROLL | wxBORDER_SIMPLE);
+  ArenaWindow->EnableScrolling(true, true);
+  const int w = TheArena.GetWidth(), h = TheArena.GetHeight();
+  ArenaWindow->SetScrollbars(1, 1, w, h, w / 2, h / 2);
+  ArenaWindow->SetSize(0, 0, std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  Resize();
+  return true;
+}
+
+bool cArena::Deinit() {
+  if (ArenaWindow != nullptr) {
+    ArenaWindow->Destroy();
+    ArenaWindow = nullptr;
+  }
+  return true;
+}
+
+void cArena::Redraw(wxDC& dc) {
+  RedrawStatus(dc, true);
+  if (ArenaWindow != nullptr) ArenaWindow->Redraw();
+}
+
+void cArena::Redraw(wxDC& dc, bool force) {
+  if (CurrentStation != kArenaStation) return;
+  RedrawStatus(dc, force);
+  if (CombatDisplay == kDisplayNothing && !force) return;
+  if ((CombatDisplay == kDisplayBattle || force) && ArenaWindow != nullptr) ArenaWindow->Redraw();
+}
+
+void cArena::Resize() {
+  wxSize client = ClientSize();
+  const int cw = client.GetWidth(), ch = client.GetHeight();
+  if (ArenaWindow != nullptr) {
+    if (cw <= 0 || ch <= 0) return;
+    const int zoom = std::max<int>(zoomLevel, 1);
+    const int w = TheArena.GetWidth() * zoom, h = TheArena.GetHeight() * zoom;
+    // Scrolling covers the zoomed arena.
+    ArenaWindow->SetVirtualSize(w, h);
+    if (cw - kPanelWidth <= 0) {
+      // No room left of the status panel.
+      ArenaWindow->Hide();
+    } else {
+      ArenaWindow->Show();
+      if (w < cw - kPanelWidth && h < ch) {
+        ArenaWindow->SetClientSize(w, h);
+        wxSize outer = ArenaWindow->GetSize();
+        ArenaWindow->Move((cw - (outer.GetWidth() + kPanelWidth)) / 2 - 1, (ch - outer.GetHeight()) / 2 - 1);
+      } else {
+        ArenaWindow->SetSize(0, 0, cw - kPanelWidth, ch);
+      }
+    }
+    ArenaWindow->Refresh(true);
+  }
+  if (statusDC != nullptr) {
+    statusDC->SelectObject(wxNullBitmap);
+    delete statusBitmap;
+    statusBitmap = new wxBitmap(kPanelWidth, std::max(ch, 1));
+    statusDC->SelectObject(*statusBitmap);
+  }
+  statusX = cw - kPanelWidth;
+  statusHeight = static_cast<int32_t>(TheArena.GetMaxRobots()) * kRowHeight;
+}
+
+void cArena::StartBattle(bool sameSeed) {
+  if (TheArena.GetDebuggee() != -1) Debugger.Init();
+  TournamentManager.StartBattle(sameSeed);
+}
+
+void cArena::StopBattle() {
+  if (TheArena.GetDebuggee() != -1) Debugger.Deinit();
+  TournamentManager.StopBattle();
+}
+
+void cArena::Click(wxMouseEvent& event) { (void)event; }
+
+// ---------------------------------------------------------------------------
+// The status panel.
+
+void cArena::ResetFramerate() {
+  for (int32_t& entry : rateHistory) entry = -1;
+  lastChronons = -1;
+  chrononRate = 0.0f;
+  lastSampleTime = std::time(nullptr) - 1;
+}
+
+void cArena::SampleRate() { SampleRate(std::time(nullptr)); }
+
+void cArena::SampleRate(std::time_t now) {
+  if (now == lastSampleTime) return;
+  lastSampleTime = now;
+  const int32_t n = static_cast<int32_t>(TournamentManager.GetTournamentChronons());
+  if (lastChronons == -1) {
+    lastChronons = n;
+    chrononRate = 0.0f;
+  } else if (rateHistory[0] == -1) {
+    const int32_t d = n - lastChronons;
+    for (int32_t& entry : rateHistory) entry = d;
+    chrononRate = static_cast<float>(d);
+    lastChronons = n;
+  } else {
+    for (int k = 0; k < 4; ++k) rateHistory[k] = rateHistory[k + 1];
+    rateHistory[4] = n - lastChronons;
+    lastChronons = n;
+    long sum = 0;
+    for (int32_t entry : rateHistory) sum += entry;
+    chrononRate = static_cast<float>(sum / 5.0);
+  }
+}
+
+void cArena::RedrawStatus(wxDC& dc, bool force) {
+  const bool battle = TournamentManager.GetBattleState();
+  if (battle) SampleRate();
+  if (CombatDisplay == kDisplayNothing && !force) return;
+  if (statusDC == nullptr) return;
+  wxMemoryDC& sdc = *statusDC;
+  sdc.SetBackground(*wxWHITE_BRUSH);
+  sdc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  sdc.Clear();
+  sdc.SetPen(*wxBLACK_PEN);
+  sdc.DrawLine(0, 0, 0, statusHeight);
+  sdc.DrawLine(0, 0, kPanelWidth, 0);
+  const int rows = static_cast<int>(TheArena.GetMaxRobots());
+  for (int i = 0; i < rows; ++i)
+    sdc.DrawLine(0, kRowHeight * i + kRowHeight, kPanelWidth, kRowHeight * i + kRowHeight);
+  if (SelectedRobot != -1) {
+    sdc.SetBrush(*wxBLACK_BRUSH);
+    sdc.SetPen(*wxBLACK_PEN);
+    sdc.DrawRectangle(0, kRowHeight * SelectedRobot, kPanelWidth, kRowHeight);
+  }
+  for (int i = 0; i < rows; ++i) DrawRobotStats(sdc, 0, kRowHeight * i, i, i == SelectedRobot);
+  char line[64];
+  std::snprintf(line, sizeof line, "Chronons: %4lu", static_cast<unsigned long>(TheArena.GetChronon()));
+  if (smallFont != nullptr) sdc.SetFont(*smallFont);
+  sdc.SetTextForeground(*wxBLACK);
+  sdc.DrawText(line, 10, statusHeight + 10);
+  if (battle)
+    std::snprintf(line, sizeof line, "Per Sec: %.1f", chrononRate);
+  else
+    std::snprintf(line, sizeof line, "Per Sec:");
+  sdc.DrawText(line, 10, statusHeight + 20);
+  sdc.SetFont(wxNullFont);
+  dc.Blit(statusX, 0, kPanelWidth, ClientSize().GetHeight(), &sdc, 0, 0, wxCOPY, false);
+}
+
+void cArena::DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected) {
+  dc.SetTextForeground(selected ? *wxWHITE : *wxBLACK);
+  if (robot < 0 || !TheArena.IsRobot(static_cast<UWord>(robot))) {
+    if (nameFont != nullptr) dc.SetFont(*nameFont);
+    dc.DrawText("<Not Selected>", x + 10, y + 15);
+    dc.SetFont(wxNullFont);
+    return;
+  }
+  const UWord i = static_cast<UWord>(robot);
+  Robot& bot = TheArena.GetRobot(i);
+  CPU& cpu = TheArena.GetPhysicalRobot(i);
+  if (Icons && ValidSlot(robot)) {
+    if (!Icons[robot].ready) DataToBitmap(robot);
+    dc.DrawBitmap(Icons[robot].bitmap, x + 2, y + 2, selected);
+  }
+  float sx, sy;
+  switch (bot.GetHardware().turret) {
+    case 0:
+      TurretPoint(cpu.GetVariable(REG_AIM), 8, sx, sy);
+      dc.DrawLine(x + 18, y + 18, Trunc(x + 16 + sx), Trunc(y + 18 + sy));
+      break;
+    case 1:
+      TurretPoint(cpu.GetVariable(REG_AIM), 13, sx, sy);
+      dc.DrawEllipse(Trunc(x + 16 + sx), Trunc(y + 16 + sy), 2, 2);
+      break;
+    default:
+      break;
+  }
+  if (nameFont != nullptr) dc.SetFont(*nameFont);
+  const char* name = bot.GetRobotName();
+  dc.DrawText(wxString::FromUTF8(name != nullptr ? name : ""), x + 36, y + 17);
+  if (smallFont != nullptr) dc.SetFont(*smallFont);
+  char text[160];
+  if (cpu.IsAlive()) {
+    std::snprintf(text, sizeof text, "Energy: %ld", static_cast<long>(cpu.GetEnergy()));
+    dc.DrawText(text, x + 6, y + 37);
+    std::snprintf(text, sizeof text, "Damage: %ld", static_cast<long>(cpu.GetDamage()));
+    dc.DrawText(text, x + 90, y + 37);
+  } else {
+    dc.DrawText(wxString::FromUTF8(KillerText(cpu.GetKiller())), x + 6, y + 37);
+    std::snprintf(text, sizeof text, "Time: %lu", static_cast<unsigned long>(cpu.GetKilltime()));
+    dc.DrawText(text, x + 90, y + 37);
+  }
+  if (cpu.GetTeam() != 0) {
+    std::snprintf(text, sizeof text, "Team %ld", static_cast<long>(cpu.GetTeam()));
+    dc.DrawText(text, x + 132, y + 2);
+  }
+  std::snprintf(text, sizeof text, "Points: %ld", static_cast<long>(TournamentManager.GetScore(i)));
+  dc.DrawText(text, x + 36, y + 2);
+  dc.SetFont(wxNullFont);
+}
