@@ -1,0 +1,360 @@
+// The operators, family by family: each case is a program, the values it
+// prints and the fault it reports. -2147483648 cannot be written in source;
+// the programs make it as -2000000000 147483648 -.
+#include <climits>
+
+#include "tests/battle/processor_fixture.h"
+
+namespace {
+
+class OperatorCase : public ProcessorTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(OperatorCase, PrintsAndFaults) {
+  const ProgramCase& c = GetParam();
+  RunSolo(c.source, 3);
+  EXPECT_EQ(Prints(0), c.prints);
+  const std::vector<RobotFault> faults = Faults();
+  if (std::string(c.fault).empty()) {
+    EXPECT_TRUE(faults.empty()) << faults.front().text;
+    EXPECT_TRUE(Cpu(0).IsAlive());
+  } else {
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].text, c.fault);
+    EXPECT_EQ(faults[0].instruction, c.at);
+    EXPECT_EQ(faults[0].slot, 0);
+    EXPECT_FALSE(Cpu(0).IsAlive());
+    EXPECT_EQ(Cpu(0).GetKiller(), KILLER_BUGGY);
+  }
+}
+
+const ProgramCase kArithmetic[] = {
+    {"1 2 + print", {3}},
+    {"2000000000 2000000000 + print", {-294967296}},
+    {"5 7 - print", {-2}},
+    {"-2000000000 2000000000 - print", {294967296}},
+    {"6 -7 * print", {-42}},
+    {"100000 100000 * print", {1410065408}},
+    {"7 -2 / print", {-3}},
+    {"-7 2 / print", {-3}},
+    {"7 -2 mod print", {1}},
+    {"-7 2 mod print", {-1}},
+    // The one quotient that does not fit wraps; its remainder is 0.
+    {"-2000000000 147483648 - -1 / print", {INT_MIN}},
+    {"-2000000000 147483648 - -1 mod print", {0}},
+    {"5 0 / print", {}, "Division by zero", 2},
+    {"5 0 mod print", {}, "Division by zero", 2},
+    {"2 10 ^ print", {1024}},
+    {"-2 3 ^ print", {-8}},
+    {"2 31 ^ print", {INT_MIN}},
+    {"2 -1 ^ print", {0}},
+    {"0 -1 ^ print", {INT_MIN}},
+    {"-5 abs print", {5}},
+    {"-2000000000 147483648 - abs print", {INT_MIN}},
+    {"5 chs print", {-5}},
+    {"-2000000000 147483648 - chs print", {INT_MIN}},
+    {"9 0 sign print drop print", {0, 9}},
+    {"9 5 sign print drop print", {1, 9}},
+    {"9 -5 sign print drop print", {-1, 9}},
+    {"3 8 max print", {8}},
+    {"-3 -8 max print", {-3}},
+    {"3 8 min print", {3}},
+    {"3 4 dist print", {5}},
+    {"-5 12 dist print", {13}},
+    {"17 sqrt print", {4}},
+    {"0 sqrt print", {0}},
+    {"-1 sqrt print", {}, "Square root of negative number", 1},
+    {"+", {}, "Stack underflow", 0},
+    {"1 *", {}, "Stack underflow", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Arithmetic, OperatorCase, ::testing::ValuesIn(kArithmetic));
+
+const ProgramCase kLogic[] = {
+    {"3 5 < print", {1}},
+    {"5 3 < print", {0}},
+    {"-1 1 < print", {1}},
+    {"5 5 <= print", {1}},
+    {"6 5 <= print", {0}},
+    {"5 5 > print", {0}},
+    {"6 5 > print", {1}},
+    {"5 5 >= print", {1}},
+    {"4 5 >= print", {0}},
+    {"5 5 = print", {1}},
+    {"5 6 = print", {0}},
+    {"5 6 ! print", {1}},
+    {"5 5 != print", {0}},
+    {"2 -7 and print", {1}},
+    {"0 7 and print", {0}},
+    {"0 0 or print", {0}},
+    {"0 -3 or print", {1}},
+    {"4 3 xor print", {0}},
+    {"0 3 eor print", {1}},
+    {"0 0 xor print", {0}},
+    {"0 not print", {1}},
+    {"-5 not print", {0}},
+    {"not", {}, "Stack underflow", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Logic, OperatorCase, ::testing::ValuesIn(kLogic));
+
+// Degrees become single-precision radians first: 60 and 180 degrees land a
+// hair past the exact angle, so the truncated products fall one short.
+const ProgramCase kTrigonometry[] = {
+    {"30 100 sin print", {50}},
+    {"45 100 sine print", {70}},
+    {"45 1000 sin print", {707}},
+    {"90 1000 cos print", {0}},
+    {"0 100 cos print", {100}},
+    {"60 100 cosine print", {49}},
+    {"180 100 cos print", {-99}},
+    {"89 100000000 tan print", {2000000000}},
+    {"-89 100000000 tangent print", {-2000000000}},
+    {"90 1 tan print", {-22877332}},
+    {"45 1000 tan print", {1000}},
+    {"2 1 arcsin print", {30}},
+    {"2 1 arccos print", {60}},
+    {"1 1 arcsin print", {90}},
+    {"1 -1 arcsin print", {-90}},
+    {"1 -1 arccos print", {180}},
+    {"0 5 arccos print", {}, "Number out of range for arccos: infinity", 2},
+    {"0 0 arccos print", {}, "Number out of range for arccos: infinity", 2},
+    {"0 -5 arcsin print", {}, "Number out of range for arcsin: -infinity", 2},
+    {"2 5 arcsin print", {}, "Number out of range for arcsin: 2.500000", 2},
+    {"-4 5 arccos print", {}, "Number out of range for arccos: -1.250000", 2},
+    {"3 -4 arctan print", {36}},
+    {"1 1 arctan print", {135}},
+    {"-1 0 arctan print", {-90}},
+    {"0 -1 arctan print", {0}},
+    {"1 0 arctan print", {90}},
+    {"0 1 arctan print", {180}},
+    {"0 0 arctan print", {0}},
+    {"1 arctan", {}, "Stack underflow", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Trigonometry, OperatorCase, ::testing::ValuesIn(kTrigonometry));
+
+// The printed values show the stack from the top down.
+const ProgramCase kStack[] = {
+    {"1 2 drop print", {1}},
+    {"1 2 swap print drop print", {1, 2}},
+    {"7 dup print drop print", {7, 7}},
+    {"1 2 3 2 roll print drop print drop print", {2, 1, 3}},
+    {"1 2 3 0 roll print drop print drop print", {3, 2, 1}},
+    {"1 2 3 3 pull print drop print drop print", {1, 3, 2}},
+    {"1 2 3 1 pull print drop print drop print", {3, 2, 1}},
+    {"1 2 3 0 pull", {}, "Stack underflow", 4},
+    {"1 2 3 3 roll", {}, "Stack underflow", 4},
+    {"1 2 3 -1 roll", {}, "Stack underflow", 4},
+    {"dup", {}, "Stack underflow", 0},
+    {"drop", {}, "Stack underflow", 0},
+    {"1 2 dropall drop", {}, "Stack underflow", 3},
+    {"print", {}, "Stack underflow", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Stack, OperatorCase, ::testing::ValuesIn(kStack));
+
+// Labels compile to the addresses of the words after them; return addresses
+// are the address after the branching operator.
+const ProgramCase kFlow[] = {
+    {"skip jump 1 print skip: 2 print", {2}},
+    {"sub call 7 print halt jump sub: 5 print drop return", {5, 7}},
+    {"sub call sub: print", {2}},
+    {"1 yes ifg 0 print halt jump yes: 1 print", {1}},
+    {"0 yes ifg 0 print halt jump yes: 1 print", {0}},
+    {"9 0 lab if print halt jump lab: 1 print", {9}},
+    {"9 1 lab if 7 print halt jump lab: print", {4}},
+    {"1 yes no ifeg halt jump yes: 11 print halt jump no: 22 print", {11}},
+    {"0 yes no ifeg halt jump yes: 11 print halt jump no: 22 print", {22}},
+    {"1 yes no ife halt jump yes: print halt jump no: 22 print", {4}},
+    {"0 yes no ife halt jump yes: 11 print halt jump no: print", {4}},
+    // sync: the next word runs in the next chronon.
+    {"chronon print sync chronon print", {1, 2}},
+    {"nop nop 3 print", {3}},
+    {"jump", {}, "Stack underflow", 0},
+    {"5 jump", {}, "\"End\" instruction encountered.  Terminating robot.", 5},  // past the idle tail
+    {"1 ifg", {}, "Stack underflow", 1},
+    {"1 2 ifeg", {}, "Stack underflow", 2},
+    {"-5 jump", {}, "Invalid address: -5", -5},
+};
+INSTANTIATE_TEST_SUITE_P(Flow, OperatorCase, ::testing::ValuesIn(kFlow));
+
+const ProgramCase kMemories[] = {
+    {"5 3 vstore 3 vrecall print", {5}},
+    {"5 100 vstore 100 vrecall print", {5}},
+    {"9 5 101 vstore print 101 vrecall print", {9, 0}},
+    {"5 -1 vstore -1 vrecall print", {0}},
+    {"5 40 hstore 40 hrecall print", {5}},
+    {"5 99 hstore 99 hrecall print", {5}},
+    {"5 100 hstore 100 hrecall print", {0}},
+    {"5 12 hstore 12 hrecall print", {0}},
+    {"5 30 hstore 30 hrecall print", {0}},
+    {"-5 hrecall print", {0}},
+    {"3 hrecall print", {0}},
+    {"5 101 hrecall print", {0}},
+    // Without a team nothing is written, not even the robot's own copy.
+    {"7 5 fstore 5 frecall print", {0}},
+    {"101 frecall print", {0}},
+    {"arenax print arenay print", {300, 300}},
+    {"99 target setcode target: 1 print", {99}},
+    {"5 -1 setcode", {}, "\"setcode\" address out of range: -1", 2},
+    {"5 1000 setcode", {}, "\"setcode\" address out of range: 1000", 2},
+    {"1 vstore", {}, "Stack underflow", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Memories, OperatorCase, ::testing::ValuesIn(kMemories));
+
+const ProgramCase kActions[] = {
+    {"5 icon", {}, "Invalid icon number 5", 1},
+    {"-2 icon", {}, "Invalid icon number -2", 1},
+    {"-1 icon 4 print", {4}},
+    {"3 sound 4 print", {4}},
+    {"beep 4 print", {4}},
+    {"debug 4 print", {4}},
+    {"sendsignal 4 print", {4}},
+    {"icon", {}, "Stack underflow", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Actions, OperatorCase, ::testing::ValuesIn(kActions));
+
+TEST_F(ProcessorTest, ProgramWithoutIdleTailEndsAtEnd) {
+  RunSolo("1 print", 2, TestHardware(), false);
+  EXPECT_EQ(Prints(0), std::vector<Word>{1});
+  const std::vector<RobotFault> faults = Faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].text, "\"End\" instruction encountered.  Terminating robot.");
+  EXPECT_EQ(faults[0].instruction, 2);
+  EXPECT_EQ(Cpu(0).GetKiller(), KILLER_BUGGY);
+}
+
+TEST_F(ProcessorTest, DivisionByZeroKillsOnlyThatRobot) {
+  AddSource("5 0 /");
+  AddSource("again: chronon print drop sync again jump");
+  Start();
+  Run(3);
+  EXPECT_FALSE(Cpu(0).IsAlive());
+  EXPECT_TRUE(Cpu(1).IsAlive());
+  EXPECT_EQ(Prints(1), (std::vector<Word>{1, 2, 3}));
+}
+
+TEST_F(ProcessorTest, StackHoldsOneHundredWords) {
+  std::string pushes;
+  for (int i = 0; i < 100; ++i) pushes += "1 ";
+  RunSolo(pushes + "print dropall", 5);
+  EXPECT_EQ(Prints(0), std::vector<Word>{1});
+  EXPECT_TRUE(Faults().empty());
+
+  TearDown();
+  SetUp();
+  RunSolo(pushes + "1", 5);
+  const std::vector<RobotFault> faults = Faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].text, "Stack overflow");
+  EXPECT_EQ(faults[0].instruction, 100);
+}
+
+// Charges: after a program that ends with sync, the instruction count holds
+// what its words cost. The free operators cost nothing, and neither does the
+// number pushed right before sound or icon; print costs its push.
+TEST_F(ProcessorTest, FreeOperatorsCostNothing) {
+  struct Charge {
+    const char* source;
+    Word charged;
+  };
+  const Charge charges[] = {
+      {"-1 icon", 0}, {"0 sound", 0}, {"beep", 0},        {"debug", 0},           {"5 print", 1},
+      {"nop", 1},     {"1 2 +", 3},   {"-1 dup icon", 2}, {"0 0 sound sound", 1},
+  };
+  for (const Charge& c : charges) {
+    SCOPED_TRACE(c.source);
+    TearDown();
+    SetUp();
+    RunSolo(std::string(c.source) + " sync", 1);
+    EXPECT_TRUE(Faults().empty());
+    EXPECT_EQ(CPUInspector::Instructions(Cpu(0)), c.charged);
+  }
+}
+
+TEST_F(ProcessorTest, BudgetLimitsChargedInstructions) {
+  std::string source;
+  for (int i = 0; i < 29; ++i) source += "nop ";
+  RunSolo(source + "chronon print sync", 2);
+  EXPECT_EQ(Prints(0), std::vector<Word>{2});  // the recall is the 31st word
+}
+
+TEST_F(ProcessorTest, SyncLosesTheRestOfTheBudget) {
+  RunSolo("again: 1 vrecall 1 + 1 vstore sync again jump", 5);
+  EXPECT_EQ(CPUInspector::Vector(Cpu(0))[1], 5);
+}
+
+TEST_F(ProcessorTest, SelfModifiedCodeLastsUntilTheNextBattle) {
+  const UWord r = AddSource("1 print 77 0 setcode");
+  Start();
+  Run(2);
+  EXPECT_EQ(CPUInspector::Code(Cpu(r))[0], 77);
+  Start();
+  EXPECT_EQ(CPUInspector::Code(Cpu(r))[0], 1);
+}
+
+TEST_F(ProcessorTest, HistorySurvivesBattlesUntilTheRobotIsAddedAgain) {
+  AddSource("40 hrecall 1 + 40 hstore");
+  Start();
+  Run(1);
+  Start();
+  Run(1);
+  EXPECT_EQ(Cpu(0).HRecall(40), 2);
+  ClearArena();
+  AddSource("7 print");
+  EXPECT_EQ(Cpu(0).HRecall(40), 0);
+}
+
+// The tournament's record is read through the arena's query, for the robot's
+// own slot; 12 to 30 and negative indexes never reach it.
+TEST_F(ProcessorTest, HistoryBelowTwelveAsksTheTournament) {
+  SetTournamentQueries(nullptr,
+                       [](Word what, UWord slot) -> Word { return what * 1000 + static_cast<Word>(slot); });
+  AddSource("halt jump");
+  AddSource("3 hrecall print 100 hrecall print 11 hrecall print 12 hrecall print -1 hrecall print");
+  Start();
+  Run(1);
+  SetTournamentQueries(nullptr, nullptr);
+  EXPECT_EQ(Prints(1), (std::vector<Word>{3001, 100001, 11001, 0, 0}));
+}
+
+TEST_F(ProcessorTest, TeamMemoryIsWrittenToEveryMember) {
+  AddSource("7 5 fstore", TestHardware(), 2);
+  AddSource("sync 5 frecall print", TestHardware(), 2);
+  AddSource("sync 5 frecall print", TestHardware(), 3);
+  AddSource("drop", TestHardware(), 2);  // dies at once, still gets the copy
+  Start();
+  Run(2);
+  EXPECT_EQ(Prints(1), std::vector<Word>{7});
+  EXPECT_EQ(Prints(2), std::vector<Word>{0});
+  EXPECT_EQ(CPUInspector::TeamMemory(Cpu(3))[5], 7);
+  EXPECT_EQ(CPUInspector::TeamMemory(Cpu(0))[5], 7);
+}
+
+// trecall reads the partner's committed body: the turret it turned this
+// chronon shows only in the next one.
+TEST_F(ProcessorTest, TrecallReadsTheOtherLiveMemberOfATeamOfTwo) {
+  AddSource("45 aim' store 6 a' store", TestHardware(), 1);
+  AddSource("aim' trecall print sync aim' trecall print a' trecall print", TestHardware(), 1);
+  AddSource("drop", TestHardware(), 1);  // a third member that dies at once
+  AddSource("aim' trecall print", TestHardware(), 0);
+  Start();
+  // In chronon 1 the team still has three live members, unless the third
+  // has already died before robot 1 ran.
+  Run(2);
+  const std::vector<Word> seen = Prints(1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0] == 0 || seen[0] == 90) << seen[0];
+  EXPECT_EQ(seen[1], 45);
+  EXPECT_EQ(seen[2], 6);
+  EXPECT_EQ(Prints(3), std::vector<Word>{0});
+}
+
+// Reading a register no program can read never harms the partner.
+TEST_F(ProcessorTest, TrecallOfAnUnreadableRegisterReadsZero) {
+  AddSource("halt jump", TestHardware(), 1);
+  AddSource("bullet' trecall print", TestHardware(), 1);
+  Start();
+  Run(1);
+  EXPECT_EQ(Prints(1), std::vector<Word>{0});
+  EXPECT_TRUE(Faults().empty());
+  EXPECT_TRUE(Cpu(0).IsAlive());
+}
+
+}  // namespace
