@@ -102,6 +102,7 @@ void cTournament::EndTournament() {
   if (type != kTesting && type != kCustom) SortRoster(type);
 
   report = FormatReport();
+  reportWritten = false;
   std::FILE* file = std::fopen(reportPath.c_str(), "w");
   if (file == nullptr) {
     Error("Unable to create the tournament report %s", reportPath.c_str());
@@ -109,6 +110,7 @@ void cTournament::EndTournament() {
     bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
     if (std::fclose(file) != 0) written = false;
     if (!written) Error("Unable to write the tournament report %s", reportPath.c_str());
+    reportWritten = written;
   }
   view::SetTitle("Tournament Complete");
 }

@@ -134,6 +134,8 @@ class cTournament {
   double GetElapsedSeconds() const;
   // The text of the last report, as written to the report file.
   const std::string& GetReport() const { return report; }
+  // Whether the last report reached its file.
+  bool IsReportWritten() const { return reportWritten; }
   const std::string& GetReportPath() const { return reportPath; }
   // The pairings of phase 0 and the title texts use these counts.
   UWord DuelPairings() const;
@@ -199,6 +201,7 @@ class cTournament {
   std::chrono::steady_clock::time_point startClock;
   std::chrono::steady_clock::time_point endClock;
   std::string report;
+  bool reportWritten = false;
 };
 
 extern cTournament TournamentManager;

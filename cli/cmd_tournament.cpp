@@ -1,0 +1,269 @@
+// gantrex-cli tournament: runs a whole tournament over a roster of robot
+// files, unattended, through the game's tournament engine, writes the report
+// and prints it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/terminal_sink.h"
+#include "core/tournament/roster.h"
+#include "core/tournament/tournament.h"
+
+namespace {
+
+const char kSynopsis[] =
+    "tournament --type complete|basic|team|testing|round-robin|groups --report FILE [--solo N] [--group N] "
+    "[--rounds N] [--wc-solo N] [--wc-group N] [--max-points N] [--seed N] (ROSTER.ros | ROBOT.bot...)";
+
+const char kHelp[] =
+    "Runs a tournament over robot files to its end, as the game's Tournament\n"
+    "command does, writes the ranked report to FILE and prints it to standard\n"
+    "output.\n"
+    "\n"
+    "The robots are either one roster file (ROSTER.ros: one robot file path per\n"
+    "line, as the game's roster dialog saves it) or the robot files themselves,\n"
+    "in roster order. Paths are taken as they stand, relative to the current\n"
+    "directory. Robots that cannot be loaded, or whose hardware breaks the\n"
+    "point limit, are reported and left out; the tournament runs with the rest.\n"
+    "Robot messages (print, robot errors) are silent, as in every tournament.\n"
+    "\n"
+    "Tournament types:\n"
+    "  complete     duels of every pair, group battles, then a Winners' Circle:\n"
+    "               duels among the best six and a final group battle of them\n"
+    "  basic        duels of every pair, then group battles\n"
+    "  team         roster robots 1+2, 3+4, ... are teams: duels of every pair\n"
+    "               of teams, then group battles of three teams (an even roster\n"
+    "               of at least six robots)\n"
+    "  testing      the first robot against each other robot, then group\n"
+    "               battles that always include the first robot\n"
+    "  round-robin  duels of every pair\n"
+    "  groups       group battles only\n"
+    "\n"
+    "Options (the numbers must be at least 1; defaults as in the game):\n"
+    "  --type T          the tournament type (required)\n"
+    "  --report FILE     the report file, replaced if it exists (required)\n"
+    "  --solo N          bouts per duel pairing (10)\n"
+    "  --group N         bouts per group pairing (6)\n"
+    "  --rounds N        group pairings per roster robot (6)\n"
+    "  --wc-solo N       bouts per Winners' Circle duel pairing (26)\n"
+    "  --wc-group N      bouts of the Winners' Circle group (1000)\n"
+    "  --max-points N    the hardware point limit; above 9999 there is none\n"
+    "                    (the default)\n"
+    "  --seed N          seeds the random generator before the first bout and\n"
+    "                    keeps one random stream for the whole tournament, so the\n"
+    "                    same seed and roster replay the same tournament;\n"
+    "                    without it every phase starts from the clock\n"
+    "\n"
+    "A bout ends 20 chronons after at most one robot or team is left, or at\n"
+    "chronon 1500. The report ranks the robots; group and Winners' Circle\n"
+    "points are scaled to the points of the duels.\n"
+    "\n"
+    "When standard error is a terminal, a progress line is shown there and\n"
+    "redrawn in place: the phase, the bout, the chronons simulated, chronons per\n"
+    "second and the estimated time left. Otherwise nothing extra is written.\n"
+    "\n"
+    "Messages are written to standard error as \"error: TEXT\".\n"
+    "Exit status: 0 the report was written; 1 the tournament was refused (too\n"
+    "few robots left, a team roster that is not an even number of at least six)\n"
+    "or the report file could not be written (the report is still printed);\n"
+    "2 a wrong command line or a roster file that cannot be read.\n"
+    "\n"
+    "Examples:\n"
+    "  gantrex-cli tournament --type round-robin --solo 4 --report rr.txt a.bot b.bot c.bot\n"
+    "  gantrex-cli tournament --type complete --report final.txt --seed 42 league.ros\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli %s\n", problem.c_str(), kSynopsis);
+  return kExitUnreadable;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A whole decimal number from low to high; false for anything else.
+bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+struct TypeName {
+  const char* name;
+  int type;
+};
+constexpr TypeName kTypes[] = {
+    {"complete", kComplete},      {"basic", kBasic},  {"team", kTeam}, {"testing", kTesting},
+    {"round-robin", kRoundRobin}, {"groups", kGroups}};
+
+const char* PhaseName(Word phase, Word type) {
+  switch (phase) {
+    case 0:
+      return type == kTeam ? "team duels" : "duels";
+    case 1:
+      return "group battles";
+    case 2:
+      return "Winners' Circle duels";
+    default:
+      return "Winners' Circle group";
+  }
+}
+
+std::string Duration(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  char text[64];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%ldh %02ldm", s / 3600, s / 60 % 60);
+  else if (s >= 60)
+    std::snprintf(text, sizeof text, "%ldm %02lds", s / 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%lds", s);
+  return text;
+}
+
+void DrawProgress() {
+  const cTournament& t = TournamentManager;
+  const double elapsed = t.GetElapsedSeconds();
+  const UWord fought = t.GetBoutsFought();
+  const UWord planned = t.GetPlannedBouts();
+  const double rate = elapsed > 0 ? t.GetTournamentChronons() / elapsed : 0.0;
+  std::string left = "?";
+  if (fought > 0 && planned > fought) left = Duration(elapsed / fought * (planned - fought));
+  std::fprintf(stderr, "\r%s: bout %lu of %lu, %lu chronons, %.0f chronons/s, about %s left\033[K",
+               PhaseName(t.GetPhase(), t.GetType()), static_cast<unsigned long>(fought) + 1,
+               static_cast<unsigned long>(planned), static_cast<unsigned long>(t.GetTournamentChronons()),
+               rate, left.c_str());
+  std::fflush(stderr);
+}
+
+int RunTournament(const std::vector<std::string>& args) {
+  int type = -1;
+  std::string report;
+  bool haveReport = false;
+  long long numbers[5] = {10, 6, 6, 26, 1000};  // solo, group, rounds, wc-solo, wc-group
+  const char* const numberOptions[5] = {"--solo", "--group", "--rounds", "--wc-solo", "--wc-group"};
+  long long maxPoints = 10000;
+  long long seed = 0;
+  bool seeded = false;
+  std::vector<std::string> files;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      const std::size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unknown option '" + arg + "'");
+    } else {
+      files.push_back(arg);
+      continue;
+    }
+    auto takeValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+
+    int numberIndex = -1;
+    for (int n = 0; n < 5; ++n)
+      if (arg == numberOptions[n]) numberIndex = n;
+    if (arg == "--type") {
+      if (!takeValue()) return Usage("--type needs a tournament type");
+      type = -1;
+      for (const TypeName& t : kTypes)
+        if (value == t.name) type = t.type;
+      if (type < 0)
+        return Usage("unknown tournament type '" + value +
+                     "'; use complete, basic, team, testing, round-robin or groups");
+    } else if (arg == "--report") {
+      if (!takeValue() || value.empty()) return Usage("--report needs a file name");
+      report = value;
+      haveReport = true;
+    } else if (numberIndex >= 0) {
+      if (!takeValue()) return Usage(arg + " needs a number");
+      if (!ParseNumber(value, 1, 2147483647, numbers[numberIndex]))
+        return Usage(arg + " must be a whole number of at least 1, not '" + value + "'");
+    } else if (arg == "--max-points") {
+      if (!takeValue() || !ParseNumber(value, 0, 4294967295LL, maxPoints))
+        return Usage("--max-points must be a whole number from 0 to 4294967295");
+    } else if (arg == "--seed") {
+      if (!takeValue() || !ParseNumber(value, -2147483648LL, 4294967295LL, seed))
+        return Usage("--seed must be a whole number from -2147483648 to 4294967295");
+      seeded = true;
+    } else {
+      return Usage("unknown option '" + arg + "'");
+    }
+  }
+  if (type < 0) return Usage("no tournament type given (--type)");
+  if (!haveReport) return Usage("no report file given (--report)");
+  if (files.empty()) return Usage("no roster file or robot files given");
+
+  std::vector<std::string> paths;
+  if (files.size() == 1 && EndsWith(files[0], ".ros")) {
+    if (!ReadRoster(files[0].c_str(), paths)) {
+      std::fprintf(stderr, "error: cannot read roster file %s\n", files[0].c_str());
+      return kExitUnreadable;
+    }
+  } else {
+    for (const std::string& f : files)
+      if (EndsWith(f, ".ros")) return Usage("give either one roster file or robot files, not both");
+    paths = files;
+  }
+  std::vector<const char*> cPaths;
+  for (const std::string& p : paths) cPaths.push_back(p.c_str());
+
+  TerminalSink sink;
+  TournamentManager.SetMaxPts(static_cast<UWord>(maxPoints));
+  TournamentManager.UseSeed(seeded, static_cast<Word>(static_cast<UWord>(seed)));
+  if (!TournamentManager.StartTournament(static_cast<UWord>(cPaths.size()), cPaths.data(), report.c_str(),
+                                         type, static_cast<Word>(numbers[0]), static_cast<Word>(numbers[1]),
+                                         static_cast<Word>(numbers[2]), static_cast<Word>(numbers[3]),
+                                         static_cast<Word>(numbers[4])))
+    return kExitFailure;
+
+  const bool progress = isatty(fileno(stderr)) != 0;
+  auto lastDraw = std::chrono::steady_clock::now();
+  unsigned long chronons = 0;
+  while (TournamentManager.IsTournamentRunning()) {
+    TournamentManager.SimulateChronon();
+    if (progress && (++chronons & 1023) == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastDraw >= std::chrono::milliseconds(200)) {
+        lastDraw = now;
+        DrawProgress();
+      }
+    }
+  }
+  if (progress) {
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+  }
+
+  const std::string& text = TournamentManager.GetReport();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) return kExitUnreadable;
+  return TournamentManager.IsReportWritten() ? kExitOk : kExitFailure;
+}
+
+const CommandRegistrar kRegistrar({"tournament", kSynopsis,
+                                   "run a whole tournament over robot files; write and print the report",
+                                   kHelp, RunTournament, 50});
+
+}  // namespace

@@ -1,0 +1,206 @@
+// gantrex-cli tournament, run as a separate process over robot files made
+// from source here.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/documents/hardware.h"
+#include "core/documents/robot.h"
+#include "tests/support/paths.h"
+#include "tests/support/recording_sink.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class TournamentCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("gx_tournament_cli_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  CliRun Run(const std::vector<std::string>& args) {
+    const std::string outPath = Path("stdout"), errPath = Path("stderr");
+    std::string command = Quote(CliPath()) + " tournament";
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+  }
+
+  // A robot that dies in its first chronon: every bout is decided at once.
+  std::string MakeRobot(const std::string& name, const char* source = "1 drop") {
+    RecordingSink quiet;
+    Robot robot;
+    HARDWARE hw;
+    DefaultHardware(hw);
+    robot.SetRobotName(name.c_str());
+    robot.SetSource(source);
+    EXPECT_TRUE(robot.Compile());
+    robot.SetHardware(hw);
+    const std::string path = Path(name + ".bot");
+    robot.SetSaveFile(path.c_str());
+    EXPECT_TRUE(robot.Save());
+    return path;
+  }
+
+  // The report without the lines that carry the date and the time taken.
+  static std::string Body(const std::string& report) {
+    std::size_t cut = report.find('\n');
+    if (cut != std::string::npos) cut = report.find('\n', cut + 1);
+    return cut == std::string::npos ? std::string() : report.substr(cut + 1);
+  }
+
+  std::filesystem::path dir_;
+};
+
+const char kThreeZeros[] =
+    "\n\nRobot Name                 Solo Score\n"
+    "Ann                        0\n"
+    "Bob                        0\n"
+    "Cy                         0\n";
+
+TEST_F(TournamentCli, RunsRobotFilesWritesAndPrintsTheReport) {
+  const std::string report = Path("report.txt");
+  CliRun run = Run({"--type", "round-robin", "--solo", "2", "--report", report, MakeRobot("Ann"),
+                    MakeRobot("Bob"), MakeRobot("Cy")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "no progress line off a terminal";
+  EXPECT_EQ(run.out, ReadFile(report));
+  EXPECT_EQ(run.out.rfind("Round-Robin Tournament finished on ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nTotal 120 chronons simulated in "), std::string::npos) << run.out;
+  EXPECT_EQ(Body(run.out), kThreeZeros);
+}
+
+TEST_F(TournamentCli, ReadsARosterFile) {
+  const std::string roster = Path("league.ros");
+  std::ofstream(roster, std::ios::binary) << MakeRobot("Ann") << "\r\n"
+                                          << MakeRobot("Bob") << "\n"
+                                          << MakeRobot("Cy");
+  CliRun run = Run({"--type=round-robin", "--report=" + Path("r.txt"), roster});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Body(run.out), kThreeZeros);
+}
+
+TEST_F(TournamentCli, RobotsThatFailToLoadAreLeftOut) {
+  const std::string missing = Path("missing.bot");
+  CliRun run = Run({"--type", "basic", "--solo", "1", "--group", "1", "--rounds", "1", "--report",
+                    Path("r.txt"), MakeRobot("Ann"), missing, MakeRobot("Bob")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("error: Unable to load robot file " + missing + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(Body(run.out),
+            "\n\nRobot Name                 Solo Score  Group Score Total\n"
+            "Ann                        0           0           0\n"
+            "Bob                        0           0           0\n");
+}
+
+TEST_F(TournamentCli, ReportThatCannotBeWrittenIsStillPrinted) {
+  const std::string report = Path("no_such_dir/report.txt");
+  CliRun run = Run({"--type", "round-robin", "--report", report, MakeRobot("Ann"), MakeRobot("Bob")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "error: Unable to create the tournament report " + report + "\n");
+  EXPECT_EQ(Body(run.out),
+            "\n\nRobot Name                 Solo Score\nAnn                        0\nBob                    "
+            "    0\n");
+}
+
+TEST_F(TournamentCli, RefusedTournamentsExitOne) {
+  const std::string a = MakeRobot("Ann"), b = MakeRobot("Bob"), c = MakeRobot("Cy");
+  CliRun run = Run({"--type", "team", "--report", Path("r.txt"), a, b, c, a, b});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "error: Error:Team combat requires at least 3 pairs of robots\n");
+  EXPECT_EQ(run.out, "");
+  run = Run({"--type", "groups", "--report", Path("r.txt"), a});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "error: Error: Tournament roster must contain at least two robots\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("r.txt")));
+}
+
+TEST_F(TournamentCli, BadCommandLinesExitTwo) {
+  const std::string a = MakeRobot("Ann"), b = MakeRobot("Bob");
+  const std::string r = Path("r.txt");
+  struct {
+    std::vector<std::string> args;
+    const char* message;
+  } const cases[] = {
+      {{"--report", r, a, b}, "error: no tournament type given (--type)\n"},
+      {{"--type", "league", "--report", r, a, b},
+       "error: unknown tournament type 'league'; use complete, basic, team, testing, round-robin or "
+       "groups\n"},
+      {{"--type", "basic", a, b}, "error: no report file given (--report)\n"},
+      {{"--type", "basic", "--report", r}, "error: no roster file or robot files given\n"},
+      {{"--type", "basic", "--report", r, "--solo", "0", a, b},
+       "error: --solo must be a whole number of at least 1, not '0'\n"},
+      {{"--type", "basic", "--report", r, "--rounds", "-2", a, b},
+       "error: --rounds must be a whole number of at least 1, not '-2'\n"},
+      {{"--type", "basic", "--report", r, "--wc-group", "12x", a, b},
+       "error: --wc-group must be a whole number of at least 1, not '12x'\n"},
+      {{"--type", "basic", "--report", r, "--group", a, b},
+       nullptr},  // takes the robot path as its number: refused
+      {{"--type", "basic", "--report", r, "--seed", "many", a, b},
+       "error: --seed must be a whole number from -2147483648 to 4294967295\n"},
+      {{"--type", "basic", "--report", r, "--fast", a, b}, "error: unknown option '--fast'\n"},
+      {{"--type", "basic", "--report", r, Path("x.ros"), a},
+       "error: give either one roster file or robot files, not both\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    if (c.message != nullptr) {
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+    }
+    EXPECT_NE(run.err.find("Usage: gantrex-cli tournament --type"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  CliRun run = Run({"--type", "basic", "--report", r, Path("missing.ros")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "error: cannot read roster file " + Path("missing.ros") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(r));
+}
+
+TEST_F(TournamentCli, HelpDescribesTheCommand) {
+  const std::string command = Quote(CliPath()) + " help tournament >" + Quote(Path("help")) + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string help = ReadFile(Path("help"));
+  for (const char* word :
+       {"--solo N", "--wc-group N", "--max-points N", "--seed N", "round-robin", "Exit status"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace
