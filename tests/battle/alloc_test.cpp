@@ -1,0 +1,96 @@
+// The chronon loop allocates nothing but the list nodes of new munitions.
+// This test program's operator new counts (and sizes) every allocation made
+// while counting is switched on.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/battle/battle_fixture.h"
+#include "tests/battle/sample_battle.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+std::atomic<int> gOtherSizes{0};
+std::size_t gNodeSize = 0;
+
+void* Allocate(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (size != gNodeSize) gOtherSizes.fetch_add(1, std::memory_order_relaxed);
+  }
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A munition list node: the element and its two links.
+struct NodeShape {
+  Munition data;
+  void* next;
+  void* prev;
+};
+
+class AllocationTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    gNodeSize = sizeof(NodeShape);
+  }
+  // Runs chronons with counting on; returns the allocations made.
+  int Count(int chronons) {
+    gAllocations = 0;
+    gOtherSizes = 0;
+    gCounting = true;
+    for (int i = 0; i < chronons; ++i) TheArena.SimulateChronon();
+    gCounting = false;
+    return gAllocations;
+  }
+};
+
+TEST_F(AllocationTest, IdleBattleAllocatesNothing) {
+  for (int i = 0; i < 6; ++i) Add();
+  Start();
+  EXPECT_EQ(Count(200), 0);
+}
+
+TEST_F(AllocationTest, BusyBattleAllocatesOnlyMunitionNodes) {
+  for (const char* name : kSampleRobots) {
+    Robot robot;
+    ASSERT_TRUE(MakeRobot(robot, name, ArmedHardware(), CompileSample(name)));
+    TheArena.AddRobot(robot);
+  }
+  Start(99);
+  int allocations = Count(300);
+  EXPECT_GT(allocations, 50);  // robots fired, munitions hit
+  EXPECT_EQ(gOtherSizes.load(), 0);
+  EXPECT_TRUE(sink.Texts(RecordedMessage::kRobotError).empty());
+}
+
+}  // namespace
