@@ -120,8 +120,12 @@ int RunCompile(const std::vector<std::string>& args) {
       out += '\n';
     }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitUnreadable;
+  const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+  if (!written || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "error: cannot write the compiled words: %s\n", std::strerror(errno));
+    return kExitUnreadable;
+  }
+  return kExitOk;
 }
 
 const CommandRegistrar kRegistrar({"compile", "compile [--count] FILE",
