@@ -39,6 +39,13 @@ class ProcessorTest : public BattleTest {
     return Add(Compile(source, idleTail), hw, team);
   }
 
+  // A fresh arena and message record, for a table of cases in one test.
+  void Restart() {
+    TearDown();
+    SetUp();
+    sink.Clear();
+  }
+
   static void Run(int chronons) {
     for (int i = 0; i < chronons; ++i) TheArena.SimulateChronon();
   }

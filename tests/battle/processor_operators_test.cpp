@@ -237,8 +237,7 @@ TEST_F(ProcessorTest, StackHoldsOneHundredWords) {
   EXPECT_EQ(Prints(0), std::vector<Word>{1});
   EXPECT_TRUE(Faults().empty());
 
-  TearDown();
-  SetUp();
+  Restart();
   RunSolo(pushes + "1", 5);
   const std::vector<RobotFault> faults = Faults();
   ASSERT_EQ(faults.size(), 1u);
@@ -260,8 +259,7 @@ TEST_F(ProcessorTest, FreeOperatorsCostNothing) {
   };
   for (const Charge& c : charges) {
     SCOPED_TRACE(c.source);
-    TearDown();
-    SetUp();
+    Restart();
     RunSolo(std::string(c.source) + " sync", 1);
     EXPECT_TRUE(Faults().empty());
     EXPECT_EQ(CPUInspector::Instructions(Cpu(0)), c.charged);

@@ -1,0 +1,275 @@
+// Register reads and writes: what a program reads back after writing, what
+// each write costs, the weapons and their hardware checks.
+#include <set>
+
+#include "core/processor/nikpmup.h"
+#include "tests/battle/processor_fixture.h"
+
+namespace {
+
+// A solo robot at (100, 150) with 100 energy, no shield, 100 damage, bullets.
+class RegisterCase : public ProcessorTest, public ::testing::WithParamInterface<ProgramCase> {
+ protected:
+  void RunAt(const ProgramCase& c, const HARDWARE& hw) {
+    AddSource(c.source, hw);
+    Start();
+    Place(0, 100, 150);
+    Run(1);
+    EXPECT_EQ(Prints(0), c.prints);
+    const std::vector<RobotFault> faults = Faults();
+    if (std::string(c.fault).empty()) {
+      EXPECT_TRUE(faults.empty()) << faults.front().text;
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_EQ(faults[0].text, c.fault);
+      EXPECT_EQ(faults[0].instruction, c.at);
+      EXPECT_EQ(Cpu(0).GetKiller(), KILLER_BUGGY);
+    }
+  }
+};
+
+class ReadCase : public RegisterCase {};
+TEST_P(ReadCase, Solo) { RunAt(GetParam(), TestHardware()); }
+
+const ProgramCase kReads[] = {
+    {"x print y print", {100, 150}},
+    {"aim print look print scan print", {90, 0, 0}},
+    {"damage print energy print shield print speedx print speedy print", {100, 100, 0, 0, 0}},
+    {"chronon print id print robots print teammates print", {1, 0, 1, -1}},
+    {"collision print wall print friend print", {0, 0, 0}},
+    {"range print doppler print radar print deflection print approach print nearest print follow print",
+     {0, 0, 0, 0, 0, 0, 0}},
+    {"top print bottom print left print right print signal print movex print movey print armor print",
+     {0, 0, 0, 0, 0, 0, 0, 0}},
+    {"fire print mine print flame print laser print glue print paintball print reflector print missile print",
+     {0, 0, 0, 0, 0, 0, 0, 0}},
+    {"grenade print feedback print nuke print hellbore print stunner print nikpmup print",
+     {0, 0, 0, 0, 0, 0}},
+    {"5 a' store 7 z' store 9 w' store a print z print w print", {5, 7, 9}},
+    // x and y name the position: writing them does nothing.
+    {"5 x' store 6 y' store x print y print", {100, 150}},
+    {"bullet", {}, "Unknown variable name 2030043200", 1},
+    {"2000000000 30043169 + recall", {}, "Unknown variable name 2030043169", 3},
+    {"5 recall", {}, "Unknown variable name", 1},
+    {"5 5 store", {}, "Unknown variable name", 2},
+    {"recall", {}, "Stack underflow", 0},
+    {"5 store", {}, "Stack underflow", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Registers, ReadCase, ::testing::ValuesIn(kReads));
+
+class WriteCase : public RegisterCase {};
+TEST_P(WriteCase, Solo) { RunAt(GetParam(), TestHardware()); }
+
+const ProgramCase kWrites[] = {
+    {"400 aim' store aim print", {40}},
+    {"-30 aim' store aim print", {330}},
+    {"360 aim' store aim print", {0}},
+    {"-2000000000 aim' store aim print", {160}},
+    {"360 look' store look print", {360}},
+    {"361 look' store look print", {1}},
+    {"-360 look' store look print", {0}},
+    {"720 scan' store scan print", {360}},
+    {"-1 scan' store scan print", {359}},
+    {"2000000000 scan' store scan print", {200}},
+    {"50 movex' store x print energy print", {130, 40}},
+    {"-50 movey' store y print energy print", {120, 40}},
+    {"5 movex' store 5 movex' store x print", {110}},
+    // Speed: added speed costs 2 a unit, speed given up returns 1.
+    {"10 speedx' store energy print 15 speedx' store energy print", {80, 70}},
+    {"10 speedx' store 5 speedx' store energy print", {85}},
+    {"10 speedx' store -10 speedx' store energy print speedx print", {70, -10}},
+    {"25 speedy' store speedy print energy print", {20, 60}},
+    {"-10 speedy' store 0 speedy' store energy print", {90}},
+    // Shield and energy convert one for one.
+    {"30 shield' store energy print 10 shield' store energy print", {70, 90}},
+    {"30 shield' store -5 shield' store shield print energy print", {0, 100}},
+    // Weapons take at most the maximum energy.
+    {"1000 fire' store energy print", {0}},
+    {"0 fire' store -5 fire' store energy print", {100}},
+    {"3 mine' store", {}, "Mines not equipped", 2},
+    {"7 follow' store 8 top' store 9 damage' store 1 robots' store damage print", {100}},
+};
+INSTANTIATE_TEST_SUITE_P(Registers, WriteCase, ::testing::ValuesIn(kWrites));
+
+// The energy guard: 40 energy at most, no spending below 0.
+class GuardCase : public RegisterCase {};
+TEST_P(GuardCase, Solo) {
+  HARDWARE hw = TestHardware(40);
+  hw.nonegenergy = true;
+  hw.hellbores = hw.reflectors = true;
+  RunAt(GetParam(), hw);
+}
+
+const ProgramCase kGuarded[] = {
+    {"30 shield' store 50 movex' store x print energy print", {105, 0}},
+    {"30 shield' store -50 movex' store x print energy print", {95, 0}},
+    {"10 speedx' store 14 shield' store 20 speedx' store speedx print energy print", {13, 0}},
+    {"34 shield' store -20 speedx' store speedx print energy print", {-3, 0}},
+    {"100 shield' store shield print energy print", {40, 0}},
+    {"30 shield' store 50 fire' store energy print", {0}},
+    {"40 shield' store 50 reflector' store energy print", {0}},
+    {"36 shield' store 100 hellbore' store energy print", {0}},
+    {"37 shield' store 100 hellbore' store energy print", {3}},
+};
+INSTANTIATE_TEST_SUITE_P(Registers, GuardCase, ::testing::ValuesIn(kGuarded));
+
+// Every weapon of a robot that lacks it kills the robot, whatever the value.
+class MissingWeaponCase : public RegisterCase {};
+TEST_P(MissingWeaponCase, Solo) {
+  HARDWARE hw = TestHardware();
+  hw.bullets = false;
+  RunAt(GetParam(), hw);
+}
+
+const ProgramCase kMissing[] = {
+    {"0 fire' store", {}, "Bullets not equipped", 2},
+    {"5 mine' store", {}, "Mines not equipped", 2},
+    {"5 flame' store", {}, "Flamethrower not equipped", 2},
+    {"5 laser' store", {}, "Laser not equipped", 2},
+    {"5 missile' store", {}, "Missiles not equipped", 2},
+    {"5 grenade' store", {}, "Rocket grenades not equipped", 2},
+    {"5 glue' store", {}, "Glueballs not equipped", 2},
+    {"5 glueball' store", {}, "Glueballs not equipped", 2},
+    {"5 paint' store", {}, "Paintballs not equipped", 2},
+    {"5 reflector' store", {}, "Reflectors not equipped", 2},
+    {"5 feedback' store", {}, "Feedback gun not equipped", 2},
+    {"5 nuke' store", {}, "Tacnukes not equipped", 2},
+    {"-5 hellbore' store", {}, "Hellbores not equipped", 2},
+    {"5 stunner' store", {}, "Stunners not equipped", 2},
+};
+INSTANTIATE_TEST_SUITE_P(Registers, MissingWeaponCase, ::testing::ValuesIn(kMissing));
+
+// What each weapon write launches: type and energy of the munitions in the
+// arena after one chronon, newest first.
+TEST_F(ProcessorTest, WeaponsLaunchWithTheirEnergy) {
+  struct Launch {
+    const char* source;
+    std::vector<UWord> types;
+    std::vector<Word> energies;
+    Word energyLeft;
+  };
+  HARDWARE hw = TestHardware(120);
+  hw.mines = hw.missiles = hw.hellbores = hw.reflectors = hw.stunners = hw.tacnukes = true;
+  const Launch launches[] = {
+      {"1000 fire' store", {MUNITION_BULLET}, {120}, 0},
+      {"3 hellbore' store 4 hellbore' store", {MUNITION_HELLBORE}, {4}, 116},
+      {"100 hellbore' store", {MUNITION_HELLBORE}, {20}, 100},
+      {"50 reflector' store", {MUNITION_REFLECTOR}, {50}, 119},
+      {"10 mine' store 20 missile' store", {MUNITION_MISSILE, MUNITION_MINE}, {20, 10}, 90},
+      {"8 stunner' store 9 nuke' store", {MUNITION_TACNUKE, MUNITION_STUNNER}, {9, 8}, 103},
+  };
+  for (const Launch& l : launches) {
+    SCOPED_TRACE(l.source);
+    Restart();
+    AddSource(std::string(l.source) + " energy print", hw);
+    Start();
+    Place(0, 150, 150);
+    Run(1);
+    std::vector<UWord> types;
+    std::vector<Word> energies;
+    for (const Munition& m : MunitionList()) {
+      types.push_back(m.GetType());
+      energies.push_back(m.GetEnergy());
+      EXPECT_EQ(m.GetOwner(), 1u);
+    }
+    EXPECT_EQ(types, l.types);
+    EXPECT_EQ(energies, l.energies);
+    EXPECT_EQ(Prints(0), std::vector<Word>{l.energyLeft});
+  }
+}
+
+// Without the guard a robot may spend below 0; it then runs nothing more
+// this chronon and resumes once regeneration has brought it back to 0.
+TEST_F(ProcessorTest, SpendingBelowZeroStopsTheRobot) {
+  AddSource("104 shield' store chronon print");
+  Start();
+  Run(3);
+  EXPECT_EQ(Prints(0), std::vector<Word>{3});
+  EXPECT_TRUE(Cpu(0).IsAlive());
+}
+
+TEST_F(ProcessorTest, NikpmupShowsTheBuiltInPictureForGood) {
+  RecordingView view;
+  ArenaView* previous = view::SetArenaView(&view);
+  AddSource("1 nikpmup' store 30 shield' store 0 shield' store");
+  Start();
+  view.calls.clear();
+  Run(3);
+  view::SetArenaView(previous);
+  // The automatic picture of the first turn, then the built-in one, which
+  // no shield change replaces.
+  ASSERT_EQ(view.calls.size(), 2u);
+  EXPECT_EQ(view.calls[1].what, "SetIcon");
+  EXPECT_EQ(view.calls[1].pixels, NikpmupIcon());
+  EXPECT_EQ(CPUInspector::IconOverride(Cpu(0)), -2);
+}
+
+TEST(Nikpmup, IsAPictureOfItsOwn) {
+  const unsigned char* pixels = NikpmupIcon();
+  std::set<int> colours;
+  for (std::size_t i = 0; i < kNikpmupBytes; i += 3)
+    colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+  EXPECT_GE(colours.size(), 4u);
+  EXPECT_EQ(pixels, NikpmupIcon());
+}
+
+// The rest of the system reads the committed body; the robot itself, and
+// GetRealVariable, the working one. A dead robot reads 0 from Recall.
+TEST_F(ProcessorTest, GetVariableReadsCommittedGetRealVariableWorking) {
+  AddSource("halt jump");
+  Start();
+  CPUInspector::Working(Cpu(0)).shield = 7;
+  CPUInspector::Vars(Cpu(0))[0] = 11;
+  const Word shield = bytecode::RegisterWord(REG_SHIELD);
+  EXPECT_EQ(Cpu(0).GetVariable(shield), 0);
+  EXPECT_EQ(Cpu(0).GetRealVariable(shield), 7);
+  EXPECT_EQ(Cpu(0).GetVariable(bytecode::RegisterWord(REG_A)), 11);
+  EXPECT_EQ(Cpu(0).GetVariable(5), 0);
+  EXPECT_EQ(Cpu(0).GetRealVariable(bytecode::RegisterWord(73)), 0);
+  EXPECT_EQ(Cpu(0).GetVariable(bytecode::RegisterWord(REG_BULLET)), 0);
+  EXPECT_TRUE(sink.messages.empty());
+
+  Cpu(0).Kill(KILLER_BUGGY);
+  EXPECT_EQ(Cpu(0).GetRealVariable(bytecode::RegisterWord(REG_A)), 0);
+  EXPECT_EQ(Cpu(0).GetVariable(bytecode::RegisterWord(REG_AIM)), 90);
+}
+
+TEST_F(ProcessorTest, RandomFollowsTheBattleSeed) {
+  AddSource("random print random print random print");
+  Start(7);
+  Run(1);
+  Start(7);
+  Run(1);
+  const std::vector<Word> values = Prints(0);
+  ASSERT_EQ(values.size(), 6u);
+  for (Word v : values) EXPECT_TRUE(v >= 0 && v < 360) << v;
+  EXPECT_EQ(std::vector<Word>(values.begin(), values.begin() + 3),
+            std::vector<Word>(values.begin() + 3, values.end()));
+}
+
+TEST_F(ProcessorTest, RobotsTeammatesAndId) {
+  AddSource("robots print teammates print", TestHardware(), 3);
+  AddSource("drop");
+  AddSource("sync id print robots print teammates print", TestHardware(), 0);
+  Start();
+  Run(2);
+  const std::vector<Word> first = Prints(0);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[1], 0);  // alone on team 3
+  EXPECT_EQ(Prints(2), (std::vector<Word>{2, 2, -1}));
+}
+
+// The collision flags are those of the last collision check, at the end of
+// the previous chronon.
+TEST_F(ProcessorTest, CollisionFlags) {
+  AddSource("wall print collision print friend print sync wall print collision print friend print",
+            TestHardware(), 4);
+  AddSource("halt jump", TestHardware(), 4);
+  Start();
+  Place(0, 5, 150);
+  Place(1, 20, 150);
+  Run(2);
+  EXPECT_EQ(Prints(0), (std::vector<Word>{0, 0, 0, 1, 1, 1}));
+}
+
+}  // namespace
