@@ -1,0 +1,89 @@
+#include "ui/shell/app.h"
+
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+
+#include "core/arena/robomath.h"
+#include "core/messages.h"
+#include "ui/shell/arenaview.h"
+#include "ui/shell/commands.h"
+#include "ui/shell/datapath.h"
+#include "ui/shell/dialogs.h"
+#include "ui/shell/gantrex.h"
+#include "ui/shell/main.h"
+#include "ui/shell/prefs.h"
+#include "ui/stations/UIarena.h"
+#include "ui/stations/UIhard.h"
+#include "ui/stations/UIicon.h"
+#include "ui/stations/UIsound.h"
+#include "ui/stations/debugger.h"
+#include "ui/stations/editor.h"
+
+namespace {
+
+// The help book "help": a zipped book, a packed book or a book project, in
+// the first data folder that holds one; empty when there is none.
+wxString HelpBookPath() {
+  for (const char* extension : {".zip", ".htb", ".hhp"}) {
+    std::string path = DataPath(std::string("help") + extension);
+    if (wxFileName::FileExists(path))
+      return wxString(path.substr(0, path.size() - std::string(extension).size()));
+  }
+  return wxString();
+}
+
+void ShowSplash() {
+  if (!RegisterSplashBitmap() || !RegisterDialogResource("rsrcSplash")) return;  // no picture, no splash
+  SplashDialog* splash = new SplashDialog(MainFrame);
+  if (!splash->IsLoaded()) {
+    splash->Destroy();
+    return;
+  }
+  splash->Show();
+  splash->CentreOnParent(wxBOTH);
+}
+
+}  // namespace
+
+bool GantrexApp::OnInit() {
+  // Messages and the core's calls towards the view reach this window from now on.
+  InstallGuiMessageSink();
+  InstallArenaView();
+  static bool archivesKnown = false;
+  if (!archivesKnown) {
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    archivesKnown = true;
+  }
+
+  MainFrame = new MainWindow;
+  ReadPrefs();
+  ShowSplash();
+  RegisterDialogResources();
+
+  delete HelpController;
+  HelpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, MainFrame);
+  wxString book = HelpBookPath();
+  if (!book.empty()) HelpController->Initialize(book);
+
+  SetAppName("Gantrex II");
+  SetClassName("GantrexII");
+  SetTopWindow(MainFrame);
+
+  cStation* const stations[] = {&UIArena,     &DraftingBoard,   &HardwareStore,
+                                &IconFactory, &RecordingStudio, &Debugger};
+  for (cStation* station : stations) {
+    if (!station->Create()) {
+      Error("Error initializing stations");
+      return false;
+    }
+  }
+  InitMath();
+
+  UIArena.Init();
+  CurrentStationClass = &UIArena;
+  CurrentStation = kStationArena;
+
+  MainFrame->Show();
+  return true;
+}

@@ -1,0 +1,153 @@
+// The program's own dialogs. Each is a named dialog resource (an XRC file in
+// the data folder) registered at start-up and instantiated by name; code
+// reaches a control by its name. The classes give the resources their
+// behaviour.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+class wxBitmap;
+
+// Registers the bitmap resource "bitmap13" (the splash picture splash1.bmp);
+// false when the picture cannot be read.
+bool RegisterSplashBitmap();
+// Registers one dialog resource (<name>.xrc from the data folder); false when
+// it cannot be read.
+bool RegisterDialogResource(const char* name);
+// The seven resources after the splash, in start-up order.
+void RegisterDialogResources();
+// Forgets every registered resource (tests start the game more than once).
+void UnregisterDialogResources();
+
+// The end codes and control ids the dialogs share.
+enum {
+  kIdOK = 5100,
+  kIdCancel = 5101,
+  kIdSave = 5103,  // also Revert in the revert query
+  kIdDontSave = 5104,
+  kIdAboutOK = 109,
+  kIdSelectRobots = 111,
+  kIdSplashButton = 1001,
+  kIdTournamentType = 6009,
+  kIdRosterAdd = 118,
+  kIdRosterRemove = 119,
+  kIdRosterDone = 120,
+  kIdRosterSave = 121,
+  kIdRosterLoad = 122,
+};
+
+// A dialog made from a resource. It ends through EndDialog, which also works
+// while the dialog is not shown modally (a test answering it directly).
+class ResourceDialog : public wxDialog {
+ public:
+  // Loads the resource into this (empty) dialog; false if it is not registered.
+  bool Load(wxWindow* parent, const char* resource);
+  void EndDialog(int code);
+  // Sets the label of the static text named `control`; false if there is none.
+  bool SetControlText(const char* control, const wxString& text);
+};
+
+// A question box whose answer is the id of the pressed button (ids 0 to 5999).
+// The close box counts as Cancel (5101), also in boxes without a Cancel
+// button; Escape counts as Cancel only where there is one.
+class ButtonDialog : public ResourceDialog {
+ public:
+  ButtonDialog(wxWindow* parent, const char* resource);
+  bool IsLoaded() const { return loaded_; }
+
+ private:
+  void OnButton(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  bool loaded_;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The splash: shown without being modal; the first key press, mouse button
+// release or click destroys it.
+class SplashDialog : public ResourceDialog {
+ public:
+  explicit SplashDialog(wxWindow* parent);
+  bool IsLoaded() const { return loaded_; }
+
+ private:
+  void Dismiss();
+  void OnKey(wxKeyEvent& event);
+  void OnMouseUp(wxMouseEvent& event);
+  void OnButton(wxCommandEvent& event);
+  bool loaded_;
+  bool dismissed_ = false;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The tournament type: 0 Complete, 1 Basic, 2 Team, 3 Testing, 4 Round Robin,
+// 5 Group. Ends with Select Robots (111) or Cancel (5101).
+class TournamentDialog : public ResourceDialog {
+ public:
+  explicit TournamentDialog(wxWindow* parent);
+  bool IsLoaded() const { return loaded_; }
+  int type = 0;
+
+  // The description shown for a type.
+  static const char* Description(int type);
+
+ private:
+  void OnType(wxCommandEvent& event);
+  void OnSelect(wxCommandEvent& event);
+  void OnCancel(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  bool loaded_;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The list of robot files of a tournament, kept in roster files (.ros). Ends
+// only with Done (5100): its close box and Escape do nothing.
+class RosterDialog : public ResourceDialog {
+ public:
+  explicit RosterDialog(wxWindow* parent);
+  bool IsLoaded() const { return loaded_; }
+  // The number of list entries when Done was pressed.
+  int count = 0;
+  // Copies of the list entries, in list order.
+  std::vector<std::string> GetRobots() const;
+
+ private:
+  void OnAdd(wxCommandEvent& event);
+  void OnRemove(wxCommandEvent& event);
+  void OnSaveList(wxCommandEvent& event);
+  void OnLoadList(wxCommandEvent& event);
+  void OnDone(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  bool loaded_;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The tournament's numbers. Ends with OK (5100) or Cancel (5101); the close
+// box and Escape count as Cancel.
+class TournamentParamsDialog : public ResourceDialog {
+ public:
+  TournamentParamsDialog(wxWindow* parent, int type);
+  bool IsLoaded() const { return loaded_; }
+  long GetSoloPerRound() const;
+  long GetGroupPerRound() const;
+  long GetGroupPerRobot() const;
+  long GetWCSoloPerRound() const;
+  long GetWCGroup() const;
+
+ private:
+  long Field(const char* name) const;
+  void OnButton(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  bool loaded_;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The leading decimal number of a text (blanks, an optional sign, digits);
+// 0 when there is none. A number beyond the range of long is cut to its limit.
+long LeadingNumber(const wxString& text);

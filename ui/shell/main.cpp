@@ -1,0 +1,79 @@
+#include "ui/shell/main.h"
+
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+
+#include "ui/shell/commands.h"
+#include "ui/shell/dialogs.h"
+#include "ui/shell/prompter.h"
+#include "ui/stations/UIarena.h"
+#include "ui/stations/UIhard.h"
+#include "ui/stations/UIicon.h"
+#include "ui/stations/editor.h"
+
+MainWindow* MainFrame = nullptr;
+wxMenuBar* MainMenu = nullptr;
+int CurrentStation = kNoStation;
+cStation* CurrentStationClass = nullptr;
+long SelectedRobot = -1;
+long CombatSpeed = 120;
+long CombatDisplay = kCmdDisplayBattle;
+wxStopWatch BattleTimer;
+wxHtmlHelpController* HelpController = nullptr;
+bool BattleStopRequested = false;
+
+void SetTitle(const char* text) {
+  if (MainFrame != nullptr) MainFrame->SetTitle(wxString("Gantrex II: ") + wxString(text));
+}
+
+cStation* StationOf(int id) {
+  switch (id) {
+    case kStationArena:
+      return &UIArena;
+    case kStationDraftingBoard:
+      return &DraftingBoard;
+    case kStationHardwareStore:
+      return &HardwareStore;
+    case kStationIconFactory:
+      return &IconFactory;
+    default:
+      return nullptr;
+  }
+}
+
+void SwitchStation(int target, bool force) {
+  if (!force && CurrentStation == target) return;
+  cStation* station = StationOf(target);
+  if (station == nullptr) return;
+  int previous = CurrentStation;
+  CurrentStation = kNoStation;
+  if (CurrentStationClass != nullptr) CurrentStationClass->Deinit();
+  if (!station->Init()) {
+    if (CurrentStationClass != nullptr) CurrentStationClass->Init();
+    CurrentStation = previous;
+    return;
+  }
+  CurrentStationClass = station;
+  CurrentStation = target;
+  if (MainMenu != nullptr) {
+    MainMenu->EnableTop(kArenaMenu, target == kStationArena);
+    MainMenu->EnableTop(kEditMenu, target == kStationDraftingBoard || target == kStationIconFactory);
+  }
+  if (MainFrame != nullptr) MainFrame->RepaintAll();
+}
+
+int AskSaveChanges(const wxString& text, bool canCancel) {
+  ButtonDialog dialog(MainFrame, canCancel ? "rsrcSaveFile" : "rsrcForceSaveFile");
+  if (dialog.IsLoaded()) {
+    dialog.SetControlText("SaveQuery", text);
+    int answer = CurrentPrompter().Modal(dialog);
+    return answer;
+  }
+  // Without the dialog resource the question is still asked, so that no
+  // changes are lost unasked.
+  long style = (canCancel ? wxYES_NO | wxCANCEL : wxYES_NO) | wxICON_QUESTION;
+  int answer = CurrentPrompter().Message(MainFrame, text, "Save File?", style);
+  if (answer == wxID_YES) return kIdSave;
+  if (answer == wxID_NO) return kIdDontSave;
+  return canCancel ? kIdCancel : kIdDontSave;
+}

@@ -1,0 +1,84 @@
+// The application shell: the globals of the game's one window, the main
+// window itself, and the switching of its stations.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/stopwatch.h>
+
+class cStation;
+class wxHtmlHelpController;
+class wxMenuBar;
+
+class MainWindow;
+
+extern MainWindow* MainFrame;  // parent of every dialog and message box
+extern wxMenuBar* MainMenu;
+// The id of the current station (6100 arena, 6101 drafting board, 6102
+// hardware store, 6103 icon factory), 6099 while none is (during a switch and
+// after Exit).
+extern int CurrentStation;
+extern cStation* CurrentStationClass;  // null after Exit
+// The arena slot the file and robot commands act on, or -1.
+extern long SelectedRobot;
+// Chronons per second: 240, 120, 60, 30, 12 or 2 (the two fastest run one
+// chronon per idle event).
+extern long CombatSpeed;
+// 6161 battle and status panel, 6162 status panel only, 6163 nothing.
+extern long CombatDisplay;
+// Paces the chronons at the slower speeds: restarted when a battle starts,
+// paused when it is stopped.
+extern wxStopWatch BattleTimer;
+extern wxHtmlHelpController* HelpController;
+
+// The main window's title becomes "Gantrex II: " followed by text.
+void SetTitle(const char* text);
+
+// Makes station `target` (a View id) current: the current station is
+// deinitialised and the target initialised; if the target refuses, the
+// previous station is initialised again and stays current. The Arena and Edit
+// menus follow the station. Switching to the current station does nothing
+// unless `force` is set.
+void SwitchStation(int target, bool force = false);
+// The station object of a View id, or null.
+cStation* StationOf(int id);
+
+// Set when the player asks, from a robot error, to stop the battle; a battle
+// being started is then stopped as soon as the start returns.
+extern bool BattleStopRequested;
+
+// The single top-level window. Everything a station shows is drawn on it or
+// on the station's child windows.
+class MainWindow : public wxFrame {
+ public:
+  MainWindow();
+
+  // Commands and their enabling rules (ids 6000 to 6200 and 5013).
+  void OnMenu(wxCommandEvent& event);
+  void UpdateMenu(wxUpdateUIEvent& event);
+
+  void Resize(wxSizeEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void Repaint(wxPaintEvent& event);
+  void Click(wxMouseEvent& event);
+  void DoubleClick(wxMouseEvent& event);
+  void MouseMove(wxMouseEvent& event);
+  void UpdateHardware(wxCommandEvent& event);
+  void UpdateIcon(wxCommandEvent& event);
+  // The main loop: while a battle is in progress, one chronon per idle event
+  // at the two fastest speeds, else one per 1000 / CombatSpeed milliseconds.
+  void OnIdle(wxIdleEvent& event);
+
+  // Draws the arena and the status panel now (only while the arena station
+  // is current).
+  void RedrawArena(bool force);
+  // Repaints the whole window, erasing the background.
+  void RepaintAll();
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The save question of a robot with unsaved changes, from "rsrcSaveFile" (or,
+// when the answer cannot be Cancel, "rsrcForceSaveFile"). Returns 5103 Save,
+// 5101 Cancel or 5104 Don't Save.
+int AskSaveChanges(const wxString& text, bool canCancel);

@@ -1,0 +1,152 @@
+#include <wx/app.h>
+#include <wx/busyinfo.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "core/arena/globals.h"
+#include "core/tournament/tournament.h"
+#include "gantrex.xpm"  // drawn by the picture generator
+#include "ui/shell/commands.h"
+#include "ui/shell/dialogs.h"
+#include "ui/shell/main.h"
+#include "ui/shell/menus.h"
+#include "ui/shell/prefs.h"
+#include "ui/stations/UIarena.h"
+#include "ui/stations/UIhard.h"
+#include "ui/stations/UIicon.h"
+
+namespace {
+
+constexpr int kStatusWidth = 200;
+constexpr int kStatusRowHeight = 50;
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
+  EVT_SIZE(MainWindow::Resize)
+  EVT_CLOSE(MainWindow::OnClose)
+  EVT_PAINT(MainWindow::Repaint)
+  EVT_LEFT_DOWN(MainWindow::Click)
+  EVT_LEFT_DCLICK(MainWindow::DoubleClick)
+  EVT_MOTION(MainWindow::MouseMove)
+  EVT_MENU_RANGE(kCmdFirst, kCmdLast, MainWindow::OnMenu)
+  EVT_MENU(kCmdAbout, MainWindow::OnMenu)
+  EVT_UPDATE_UI_RANGE(kCmdFirst, kCmdLast, MainWindow::UpdateMenu)
+  EVT_UPDATE_UI(kCmdAbout, MainWindow::UpdateMenu)
+  EVT_COMMAND_RANGE(kEnergyBoxId, kTurretBoxId, wxEVT_RADIOBOX, MainWindow::UpdateHardware)
+  EVT_COMMAND_RANGE(kNoNegEnergyId, kFirstWeaponId + 9, wxEVT_CHECKBOX, MainWindow::UpdateHardware)
+  EVT_COMBOBOX(kAttributeChoiceId, MainWindow::UpdateIcon)
+  EVT_IDLE(MainWindow::OnIdle)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    MainWindow::MainWindow()
+    : wxFrame(nullptr, wxID_ANY, "Gantrex Generation II", wxDefaultPosition, wxSize(551, 390),
+              wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) {
+  SetIcon(wxIcon(ICON_APP_MAIN_xpm));
+  MainMenu = BuildMenuBar();
+  SetMenuBar(MainMenu);
+  wxAcceleratorTable accelerators = BuildAcceleratorTable();
+  SetAcceleratorTable(accelerators);
+  // The arena station is current at start, and the Edit menu belongs to the
+  // editing stations.
+  MainMenu->EnableTop(kEditMenu, false);
+}
+
+void MainWindow::Resize(wxSizeEvent&) {
+  if (CurrentStation != kNoStation && CurrentStationClass != nullptr) CurrentStationClass->Resize();
+}
+
+void MainWindow::Repaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (CurrentStation != kNoStation && CurrentStationClass != nullptr) CurrentStationClass->Redraw(dc);
+}
+
+void MainWindow::RedrawArena(bool force) {
+  wxClientDC dc(this);
+  UIArena.Redraw(dc, force);
+}
+
+void MainWindow::RepaintAll() { Refresh(true); }
+
+void MainWindow::Click(wxMouseEvent& event) {
+  event.Skip();
+  if (CurrentStation == kStationArena) {
+    // The status panel is the band at the right edge; each robot has a row.
+    int width = GetClientSize().GetWidth();
+    if (width < kStatusWidth || event.GetX() <= width - kStatusWidth || event.GetY() < 0) return;
+    long row = event.GetY() / kStatusRowHeight;
+    SelectedRobot = TheArena.IsRobot(static_cast<UWord>(row)) ? row : -1;
+    RedrawArena(true);
+  } else if (CurrentStation == kStationIconFactory) {
+    IconFactory.Click(event);
+  }
+}
+
+void MainWindow::DoubleClick(wxMouseEvent& event) {
+  event.Skip();
+  if (CurrentStation == kStationIconFactory && event.LeftDClick()) IconFactory.Doubleclick(event);
+}
+
+void MainWindow::MouseMove(wxMouseEvent& event) {
+  event.Skip();
+  if (CurrentStation == kStationIconFactory && event.Dragging() &&
+      (event.LeftIsDown() || event.MiddleIsDown() || event.RightIsDown()))
+    IconFactory.Click(event);
+}
+
+void MainWindow::UpdateHardware(wxCommandEvent&) { HardwareStore.Update(); }
+
+void MainWindow::UpdateIcon(wxCommandEvent&) { IconFactory.SetModified(); }
+
+void MainWindow::OnIdle(wxIdleEvent& event) {
+  // A modal box shown during a chronon (a robot's print, a robot error) runs
+  // its own event loop, which sends idle events: no chronon may start inside
+  // another one.
+  static bool inChronon = false;
+  if (!inChronon && TournamentManager.GetBattleState()) {
+    inChronon = true;
+    event.RequestMore();
+    if (CombatSpeed == 240) {
+      // Fastest draws only every other chronon, but always the last one.
+      if (!TournamentManager.SimulateChronon())
+        RedrawArena(true);
+      else if (TheArena.GetChronon() % 2 == 1)
+        RedrawArena(false);
+    } else if (CombatSpeed == 120) {
+      RedrawArena(!TournamentManager.SimulateChronon());
+    } else if (CombatSpeed > 0 && static_cast<double>(BattleTimer.Time()) > 1000.0 / CombatSpeed) {
+      RedrawArena(!TournamentManager.SimulateChronon());
+      BattleTimer.Start(0);
+    }
+    inChronon = false;
+  }
+  wxTheApp->Yield(true);
+  event.Skip();
+}
+
+void MainWindow::OnClose(wxCloseEvent& event) {
+  WritePrefs();
+  bool refused = false;
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    Robot& robot = TheArena.GetRobot(i);
+    if (!robot.IsModified()) continue;
+    const char* name = robot.GetRobotName();
+    wxString text = wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore quitting?",
+                                     wxString(name != nullptr ? name : ""));
+    int answer = AskSaveChanges(text, event.CanVeto());
+    if (answer == kIdSave) {
+      wxBusyCursor busy;
+      if (!robot.Save() && event.CanVeto()) refused = true;
+    } else if (answer == kIdCancel) {
+      if (event.CanVeto()) refused = true;
+    }
+  }
+  if (refused) {
+    event.Veto();
+    return;
+  }
+  Destroy();
+}

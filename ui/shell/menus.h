@@ -1,0 +1,20 @@
+// The main window's menu bar and keyboard accelerator table.
+#pragma once
+
+#include <cstddef>
+
+class wxMenuBar;
+class wxAcceleratorTable;
+
+// File, Edit, View, Arena, Help with every item in its initial state.
+wxMenuBar* BuildMenuBar();
+
+struct AcceleratorKey {
+  int modifier;  // wxACCEL_ALT, wxACCEL_CTRL or wxACCEL_NORMAL
+  int key;       // a letter or digit, or WXK_F1
+  int command;
+};
+// The 27 entries in order; where a key is listed twice the earlier entry wins.
+extern const AcceleratorKey kAccelerators[];
+extern const std::size_t kAcceleratorCount;
+wxAcceleratorTable BuildAcceleratorTable();

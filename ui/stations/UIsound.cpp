@@ -1,0 +1,3 @@
+#include "ui/stations/UIsound.h"
+
+cRecording RecordingStudio;
