@@ -1,0 +1,273 @@
+// gantrex-cli battle, run as a separate process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/documents/hardware.h"
+#include "tests/support/paths.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string TempPath(const std::string& name) {
+  static int counter = 0;
+  return testing::TempDir() + "gx_battle_cli_" + std::to_string(getpid()) + "_" + std::to_string(++counter) +
+         "_" + name;
+}
+
+CliRun RunCli(const std::vector<std::string>& args) {
+  const std::string outPath = TempPath("out");
+  const std::string errPath = TempPath("err");
+  std::string command = Quote(CliPath()) + " battle";
+  for (const std::string& a : args) command += " " + Quote(a);
+  command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
+  const int status = std::system(command.c_str());
+  CliRun run;
+  if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.out = ReadFile(outPath);
+  run.err = ReadFile(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return run;
+}
+
+// A source file in a fresh directory, named so that its stem is `stem`.
+std::string WriteSource(const std::string& stem, const std::string& text) {
+  const std::string dir = TempPath("dir");
+  mkdir(dir.c_str(), 0700);
+  const std::string path = dir + "/" + stem + ".txt";
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Sample(const std::string& name) { return TestData("battle/" + name + ".txt"); }
+
+const char kIdle[] = "loop: sync loop jump\n";
+
+TEST(BattleCli, SameSeedSameTraceAcrossProcesses) {
+  const std::vector<std::string> args = {"--seed",
+                                         "42",
+                                         "--trace",
+                                         "--max-chronons",
+                                         "300",
+                                         Sample("gunner"),
+                                         Sample("wanderer"),
+                                         Sample("jumper"),
+                                         Sample("grenadier")};
+  CliRun first = RunCli(args);
+  CliRun second = RunCli(args);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  std::vector<std::string> a = Lines(first.out), b = Lines(second.out);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "first difference at line " << i + 1;
+  std::vector<std::string> args43 = args;
+  args43[1] = "43";
+  EXPECT_NE(RunCli(args43).out, first.out);
+}
+
+TEST(BattleCli, TextOutput) {
+  CliRun run =
+      RunCli({"--seed", "7", "--trace", "--max-chronons", "20", Sample("gunner"), Sample("wanderer")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), "Seed: 7");
+  EXPECT_EQ(lines.back(), "Chronons: 20");
+  const std::regex trace("(\\d+) ([01])( -?\\d+){8}");
+  int traceLines = 0;
+  for (std::size_t i = 1; i + 3 < lines.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[i], m, trace)) << lines[i];
+    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i - 1) / 2 + 1) << lines[i];
+    ++traceLines;
+  }
+  EXPECT_EQ(traceLines, 40);
+  const std::regex row(
+      "[^\\t]+\\t(Alive|Buggy|Overloaded|Dead|killed by [^\\t]+)\\t\\d+\\t-?\\d+\\t-?\\d+\\t-?\\d+");
+  EXPECT_TRUE(std::regex_match(lines[lines.size() - 3], row)) << lines[lines.size() - 3];
+  EXPECT_TRUE(std::regex_match(lines[lines.size() - 2], row)) << lines[lines.size() - 2];
+  EXPECT_EQ(lines[lines.size() - 3].substr(0, 7), "gunner\t");
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 9), "wanderer\t");
+}
+
+TEST(BattleCli, TheClockSeedIsPrintedAndReplays) {
+  const std::vector<std::string> robots = {"--max-chronons", "200", "--trace", Sample("gunner"),
+                                           Sample("jumper")};
+  CliRun run = RunCli(robots);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::smatch m;
+  const std::string first = Lines(run.out).front();
+  ASSERT_TRUE(std::regex_match(first, m, std::regex("Seed: (-?\\d+)"))) << first;
+  std::vector<std::string> replay = {"--seed", m[1]};
+  replay.insert(replay.end(), robots.begin(), robots.end());
+  EXPECT_EQ(RunCli(replay).out, run.out);
+}
+
+TEST(BattleCli, PrintsAndErrorsInOrder) {
+  const std::string path = WriteSource("talker", "5 print 6 print\n 0 pull\n");
+  CliRun run = RunCli({"--seed", "1", path});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Seed: 1\n"
+            "Robot talker prints 5\n"
+            "Robot talker prints 6\n"
+            "Robot talker error: Stack underflow at instruction 6.\n"
+            "talker\tBuggy\t1\t0\t120\t50\n"
+            "Chronons: 1\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(BattleCli, KilledByNamesTheKiller) {
+  const std::string duck = WriteSource("duck", kIdle);
+  CliRun run = RunCli({"--seed", "3", Sample("gunner"), duck});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3].substr(0, 13), "gunner\tAlive\t");
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 22), "duck\tkilled by gunner\t");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines.back(), m, std::regex("Chronons: (\\d+)")));
+  EXPECT_LT(std::stoi(m[1]), 10000);
+}
+
+TEST(BattleCli, TeammatesEndTheBattleAtOnce) {
+  const std::string a = WriteSource("a", kIdle), b = WriteSource("b", kIdle), c = WriteSource("c", kIdle);
+  CliRun together = RunCli({"--seed", "1", "--team", "0=4", "--team", "1=4", a, b});
+  ASSERT_EQ(together.exitCode, 0) << together.err;
+  EXPECT_NE(together.out.find("\nChronons: 1\n"), std::string::npos) << together.out;
+  // A third robot without a team keeps the battle going to the limit.
+  CliRun three = RunCli({"--seed", "1", "--max-chronons", "50", "--team", "0=4", "--team", "1=4", a, b, c});
+  EXPECT_NE(three.out.find("\nChronons: 50\n"), std::string::npos) << three.out;
+}
+
+TEST(BattleCli, RobotFiles) {
+  // A robot file with a laser: the robot keeps its own name and hardware.
+  const std::string path = TempPath("zapper.bot");
+  {
+    HARDWARE hw;
+    DefaultHardware(hw);
+    hw.lasers = true;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "GTRX2 \"Zap Zap\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\nHARDWARE ");
+    WriteHardware(f, hw);
+    // 20 laser' store, then idle: 20 0x79000039 store sync 4 jump
+    std::fprintf(f,
+                 " END_HARDWARE\nBYTECODE 6 20 2030043193 2013265962 2013265977 3 2013265955 END_BYTECODE\n"
+                 "END_ROBOT\n");
+    std::fclose(f);
+  }
+  CliRun run = RunCli({"--seed", "2", "--max-chronons", "3", path, WriteSource("duck", kIdle)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // 120 energy, 20 for the laser, 2 back in each of three chronons.
+  EXPECT_NE(run.out.find("\nZap Zap\tAlive\t0\t120\t106\t50\n"), std::string::npos) << run.out;
+  std::remove(path.c_str());
+}
+
+TEST(BattleCli, RefusedRobots) {
+  const std::string broken = TempPath("broken.bot");
+  std::ofstream(broken, std::ios::binary) << "GTRX2 \"x\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\nNONSENSE\n";
+  CliRun run = RunCli({broken});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("error: Unexpected block NONSENSE found in file"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+
+  const std::string bad = WriteSource("bad", "1 2\n  3 nowhere\n");
+  run = RunCli({bad});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(bad + ":2:5: error: "), std::string::npos) << run.err;
+
+  run = RunCli({"/nonexistent/robot.txt"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("error: cannot read /nonexistent/robot.txt"), std::string::npos) << run.err;
+  std::remove(broken.c_str());
+}
+
+TEST(BattleCli, WrongCommandLines) {
+  const std::string r = WriteSource("r", kIdle);
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {r, r, r, r, r, r, r},
+      {"--seed", "x", r},
+      {"--seed", "2147483648", r},
+      {"--seed"},
+      {"--max-chronons", "0", r},
+      {"--team", "6=1", r},
+      {"--team", "1=1", r},
+      {"--team", "0", r},
+      {"--team", "0=-1", r},
+      {"--frobnicate", r},
+  };
+  for (const auto& args : cases) {
+    CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(run.err.find("Usage: gantrex-cli battle"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(BattleCli, Json) {
+  const std::string talker = WriteSource("talker", "5 print 0 pull\n");
+  CliRun run = RunCli({"--seed", "11", "--json", "--trace", "--max-chronons", "2", talker, Sample("gunner")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string& j = run.out;
+  EXPECT_EQ(j.front(), '{');
+  EXPECT_NE(j.find("\"seed\": 11,"), std::string::npos) << j;
+  // The talker dies in the first chronon, which ends the battle.
+  EXPECT_NE(j.find("\"chronons\": 1,"), std::string::npos) << j;
+  EXPECT_NE(j.find("{\"chronon\": 1, \"slot\": 0, \"robot\": \"talker\", \"type\": \"print\", \"value\": 5, "
+                   "\"text\": \"Robot talker prints 5\"}"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("\"type\": \"error\", \"message\": \"Stack underflow\", \"instruction\": 4, "
+                   "\"text\": \"Robot talker error: Stack underflow at instruction 4.\"}"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("{\"slot\": 0, \"name\": \"talker\", \"team\": 0, \"fate\": \"Buggy\", \"killer\": -1, "
+                   "\"died\": 1, \"damage\": 0, \"energy\": 120, \"shield\": 50}"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("\"trace\": [\n    [1, 0, "), std::string::npos) << j;
+  EXPECT_EQ(j.find("Seed:"), std::string::npos);
+  int depth = 0;
+  for (char c : j) depth += c == '{' || c == '[' ? 1 : c == '}' || c == ']' ? -1 : 0;
+  EXPECT_EQ(depth, 0);
+  CliRun plain = RunCli({"--seed", "11", "--json", "--max-chronons", "2", talker});
+  EXPECT_EQ(plain.out.find("\"trace\""), std::string::npos);
+}
+
+}  // namespace
