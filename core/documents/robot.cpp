@@ -177,20 +177,22 @@ void Robot::GiveRole(Word i, int flags) {
   // the role table as they are.
   if (!icon.SetFlags(static_cast<UWord>(flags))) return;
   if (IsRole(old) && roleIcons_[old] == i) roleIcons_[old] = kDefaultRoleIcons[old];
-  if (IsRole(flags)) {
-    // A role has at most one icon: the previous holder loses it.
-    Word holder = roleIcons_[static_cast<std::size_t>(flags)];
-    if (IsIcon(holder)) icons_[static_cast<std::size_t>(holder)].SetFlags(kRoleNormal);
-    roleIcons_[static_cast<std::size_t>(flags)] = i;
-  }
+  if (IsRole(flags)) TakeRole(i, static_cast<UWord>(flags));
+}
+
+void Robot::TakeRole(Word i, UWord role) {
+  // A role has at most one icon: the previous holder loses it. Role 1's
+  // default entry names icon 0 without icon 0 holding the role, so only an
+  // icon that carries the role gives it up.
+  Word holder = roleIcons_[role];
+  if (IsIcon(holder) && holder != i && icons_[static_cast<std::size_t>(holder)].GetFlags() == role)
+    icons_[static_cast<std::size_t>(holder)].SetFlags(kRoleNormal);
+  roleIcons_[role] = i;
 }
 
 void Robot::RegisterLoadedRole(Word i) {
   UWord flags = icons_[static_cast<std::size_t>(i)].GetFlags();
-  if (!IsRole(flags)) return;
-  Word holder = roleIcons_[flags];
-  if (IsIcon(holder) && holder != i) icons_[static_cast<std::size_t>(holder)].SetFlags(kRoleNormal);
-  roleIcons_[flags] = i;
+  if (IsRole(flags)) TakeRole(i, flags);
 }
 
 bool Robot::SetIcon(Word index, const unsigned char* pixels, int flags) {

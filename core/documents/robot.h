@@ -115,6 +115,8 @@ class Robot {
   void ResetRoles();
   // Gives icon i the role flags (see SetIcon) and keeps a role to one icon.
   void GiveRole(Word i, int flags);
+  // Makes icon i the one icon of role (1 to 7).
+  void TakeRole(Word i, UWord role);
   // Registers a loaded icon's role: the latest icon of a role wins.
   void RegisterLoadedRole(Word i);
   Word ResolveIcon(Word index) const;
