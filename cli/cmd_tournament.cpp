@@ -12,6 +12,7 @@
 
 #include "cli/command.h"
 #include "cli/terminal_sink.h"
+#include "core/arena/robomath.h"
 #include "core/tournament/roster.h"
 #include "core/tournament/tournament.h"
 
@@ -230,6 +231,7 @@ int RunTournament(const std::vector<std::string>& args) {
   for (const std::string& p : paths) cPaths.push_back(p.c_str());
 
   TerminalSink sink;
+  InitMath();
   TournamentManager.SetMaxPts(static_cast<UWord>(maxPoints));
   TournamentManager.UseSeed(seeded, static_cast<Word>(static_cast<UWord>(seed)));
   if (!TournamentManager.StartTournament(static_cast<UWord>(cPaths.size()), cPaths.data(), report.c_str(),

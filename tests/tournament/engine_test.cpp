@@ -63,7 +63,7 @@ TEST_F(EngineTest, SingleBattleHasNoTimeLimitAndStopScoresIt) {
   ASSERT_TRUE(b.Load(MakeRobot("B", robots::Sitter()).c_str()));
   ASSERT_TRUE(TournamentManager.AddRobot(a));
   ASSERT_TRUE(TournamentManager.AddRobot(b));
-  TournamentManager.StartBattle(false);
+  StartSingleBattle();
   for (int i = 0; i < 2000; ++i) ASSERT_TRUE(TournamentManager.SimulateChronon()) << i;
   EXPECT_TRUE(TournamentManager.GetBattleState());
   TournamentManager.StopBattle();
@@ -79,7 +79,7 @@ TEST_F(EngineTest, SingleBattleIsScoredAfterItsWindDown) {
   ASSERT_TRUE(b.Load(MakeRobot("B", robots::DiesAfter(5)).c_str()));
   ASSERT_TRUE(TournamentManager.AddRobot(a));
   ASSERT_TRUE(TournamentManager.AddRobot(b));
-  TournamentManager.StartBattle(false);
+  StartSingleBattle();
   int chronons = 1;
   while (TournamentManager.SimulateChronon()) {
     ASSERT_TRUE(TournamentManager.GetBattleState());
@@ -290,7 +290,7 @@ TEST_F(EngineTest, RemoveRobotClearsEveryScore) {
   ASSERT_TRUE(b.Load(MakeRobot("B", robots::Sitter()).c_str()));
   ASSERT_TRUE(TournamentManager.AddRobot(a));
   ASSERT_TRUE(TournamentManager.AddRobot(b));
-  TournamentManager.StartBattle(false);
+  StartSingleBattle();
   TournamentManager.SimulateChronon();
   TournamentManager.StopBattle();
   ASSERT_EQ(TournamentManager.GetScore(1), 1u);
@@ -309,7 +309,7 @@ TEST_F(EngineTest, RobotMessagesAreSilentDuringATournament) {
   Robot a;
   ASSERT_TRUE(a.Load(Path("R0.bot").c_str()));
   ASSERT_TRUE(TournamentManager.AddRobot(a));
-  TournamentManager.StartBattle(false);
+  StartSingleBattle();
   TournamentManager.SimulateChronon();
   EXPECT_FALSE(sink_.Texts(RecordedMessage::kRobotPrint).empty()) << "a single battle speaks";
 }

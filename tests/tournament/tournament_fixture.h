@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/arena/globals.h"
+#include "core/arena/robomath.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
 #include "core/tournament/tournament.h"
@@ -67,6 +68,7 @@ class TournamentTest : public ::testing::Test {
            (std::string("gx_tournament_") + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    InitMath();
     ResetEngine();
   }
   void TearDown() override {
@@ -79,6 +81,13 @@ class TournamentTest : public ::testing::Test {
     TournamentManager.SetMaxPts(10000);
     TournamentManager.UseSeed(true, 12345);
     TournamentInspector::SetRunning(TournamentManager, false);
+  }
+
+  // A single battle, as the arena station starts it, from a fixed seed so
+  // that every run places the robots alike.
+  static void StartSingleBattle() {
+    TheArena.SetSeed(4242);
+    TournamentManager.StartBattle(true);
   }
 
   std::string Path(const std::string& file) const { return (dir_ / file).string(); }
