@@ -194,6 +194,32 @@ TEST_F(TournamentCli, BadCommandLinesExitTwo) {
   EXPECT_FALSE(std::filesystem::exists(r));
 }
 
+// With --seed the whole tournament is one random stream: the same seed gives
+// the same bouts, to the chronon.
+TEST_F(TournamentCli, SameSeedReplaysTheTournament) {
+  const char* gunner =
+      "spin: aim 2 + aim' store range 0 > shoot ifg spin jump shoot: 40 fire' store spin jump";
+  const char* jumper =
+      "loop: random 21 mod 10 - movex' store random 21 mod 10 - movey' store "
+      "nearest aim' store 20 fire' store sync loop jump";
+  const std::vector<std::string> robots = {MakeRobot("Gun", gunner), MakeRobot("Jump", jumper),
+                                           MakeRobot("Gun2", gunner), MakeRobot("Jump2", jumper)};
+  auto run = [&](const char* seed) {
+    std::vector<std::string> args = {"--type",   "testing", "--solo", "2",  "--group",  "2",
+                                     "--rounds", "1",       "--seed", seed, "--report", Path("r.txt")};
+    args.insert(args.end(), robots.begin(), robots.end());
+    CliRun r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Line 2 without its timing: "Total N chronons".
+    const std::size_t total = r.out.find("\nTotal ");
+    const std::size_t simulated = r.out.find(" simulated", total);
+    return r.out.substr(total, simulated - total) + Body(r.out);
+  };
+  const std::string first = run("7");
+  EXPECT_EQ(run("7"), first);
+  EXPECT_NE(first.find("Gun "), std::string::npos) << first;
+}
+
 TEST_F(TournamentCli, HelpDescribesTheCommand) {
   const std::string command = Quote(CliPath()) + " help tournament >" + Quote(Path("help")) + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
