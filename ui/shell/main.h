@@ -51,6 +51,7 @@ extern bool BattleStopRequested;
 class MainWindow : public wxFrame {
  public:
   MainWindow();
+  ~MainWindow() override;
 
   // Commands and their enabling rules (ids 6000 to 6200 and 5013).
   void OnMenu(wxCommandEvent& event);

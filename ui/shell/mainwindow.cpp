@@ -55,6 +55,13 @@ wxEND_EVENT_TABLE()
   MainMenu->EnableTop(kEditMenu, false);
 }
 
+MainWindow::~MainWindow() {
+  if (MainFrame == this) {
+    MainFrame = nullptr;
+    MainMenu = nullptr;
+  }
+}
+
 void MainWindow::Resize(wxSizeEvent&) {
   if (CurrentStation != kNoStation && CurrentStationClass != nullptr) CurrentStationClass->Resize();
 }
@@ -123,7 +130,14 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
     }
     inChronon = false;
   }
-  wxTheApp->Yield(true);
+  // Let the window messages that wait be handled. The toolkit's yield sends
+  // idle events itself, so it is not entered again from here.
+  static bool yielding = false;
+  if (!yielding) {
+    yielding = true;
+    wxTheApp->Yield(true);
+    yielding = false;
+  }
   event.Skip();
 }
 

@@ -1,0 +1,41 @@
+// The GUI tests' entry: the toolkit is started once, with the game's own
+// application object, and each test then runs the game's start-up and Exit.
+// Needs an X display (scripts/test starts Xvfb).
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game_fixture.h"
+#include "ui/shell/app.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::fprintf(stderr, "test_ui needs an X display: run it under Xvfb (scripts/test does)\n");
+    return 1;
+  }
+  // The configuration store lives in the home folder: the tests get their own.
+  std::string home = ArtefactFolder() + "/home";
+  wxFileName::Mkdir(home, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+
+  wxApp::SetInstance(new GantrexApp);
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  if (!wxEntryStart(wxArgc, wxArgv)) {
+    std::fprintf(stderr, "test_ui: the toolkit cannot start\n");
+    return 1;
+  }
+  // Toolkit log messages go to the terminal, never into a box.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}
