@@ -11,6 +11,7 @@
 
 #include "core/language/compiler.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/battle/processor_cases.h"
 
 // Appended to every program unless asked otherwise: `halt` idles for ever,
 // so a program that is done neither runs into END nor ends the battle.
@@ -80,16 +81,3 @@ class ProcessorTest : public BattleTest {
     Run(chronons);
   }
 };
-
-// One program and what it must do: the values it prints, and the fault it
-// reports (empty: none) at the 0-based instruction `at`.
-struct ProgramCase {
-  const char* source;
-  std::vector<Word> prints;
-  const char* fault = "";
-  Word at = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const ProgramCase& c) {
-  return os << '"' << c.source << '"';
-}
