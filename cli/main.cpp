@@ -36,7 +36,7 @@ void PrintUsage(FILE* out) {
                "       gantrex-cli --help\n"
                "\n"
                "Commands:\n");
-  for (const CliCommand& c : Sorted()) std::fprintf(out, "  %-60s %s\n", c.synopsis, c.summary);
+  for (const CliCommand& c : Sorted()) std::fprintf(out, "  %s\n      %s\n", c.synopsis, c.summary);
   std::fprintf(out,
                "\n"
                "Exit status: 0 success, 1 the input was refused (its messages are on stderr),\n"
