@@ -23,6 +23,7 @@
 #include "ui/shell/main.h"
 #include "ui/stations/arenacanvas.h"
 #include "ui/stations/debugger.h"
+#include "ui/stations/textconv.h"
 
 cArena UIArena;
 cScrolledArena* ArenaWindow = nullptr;
@@ -184,7 +185,8 @@ void SetIcon(long robot, const unsigned char* data) {
     std::memcpy(icon.data.data(), data, kIconBytes);
   } else {
     bool shielded = TheArena.IsRobot(static_cast<UWord>(robot)) &&
-                    TheArena.GetPhysicalRobot(static_cast<UWord>(robot)).GetRealVariable(REG_SHIELD) > 0;
+                    TheArena.GetPhysicalRobot(static_cast<UWord>(robot))
+                            .GetRealVariable(bytecode::RegisterWord(REG_SHIELD)) > 0;
     icon.data = shielded ? DefaultIconsS[robot] : DefaultIcons[robot];
   }
   icon.ready = false;
@@ -325,11 +327,11 @@ void cScrolledArena::Render() {
       float dx, dy;
       switch (TheArena.GetRobot(i).GetHardware().turret) {
         case 0:  // "Line"
-          TurretPoint(cpu.GetVariable(REG_AIM), 8, dx, dy);
+          TurretPoint(cpu.GetVariable(bytecode::RegisterWord(REG_AIM)), 8, dx, dy);
           Canvas.Line(X, Y, Trunc(X + dx), Trunc(Y + dy), colours::kBlack);
           break;
         case 1:  // "Dot"
-          TurretPoint(cpu.GetVariable(REG_AIM), 13, dx, dy);
+          TurretPoint(cpu.GetVariable(bytecode::RegisterWord(REG_AIM)), 13, dx, dy);
           Canvas.Ellipse(Trunc(X + dx), Trunc(Y + dy), 2, 2, colours::kBlack, &colours::kBlack);
           break;
         default:  // "None"
@@ -400,11 +402,11 @@ bool cArena::Create() {
     wxSize client = ClientSize();
     statusBitmap = new wxBitmap(kPanelWidth, std::max(client.GetHeight(), 1));
     statusDC = new wxMemoryDC();
+    if (statusBitmap->IsOk()) statusDC->SelectObject(*statusBitmap);
     if (!statusBitmap->IsOk() || !statusDC->IsOk()) {
       Error("Out of memory creating double buffer");
       return false;
     }
-    statusDC->SelectObject(*statusBitmap);
   }
   if (!Icons) Icons.reset(new ArenaIcon[kSlots]);
   if (!Explosions) Explosions.reset(new ArenaExplosion[kSlots]);
@@ -589,68 +591,84 @@ void cArena::RedrawStatus(wxDC& dc, bool force) {
     sdc.DrawRectangle(0, kRowHeight * SelectedRobot, kPanelWidth, kRowHeight);
   }
   for (int i = 0; i < rows; ++i) DrawRobotStats(sdc, 0, kRowHeight * i, i, i == SelectedRobot);
-  char line[64];
-  std::snprintf(line, sizeof line, "Chronons: %4lu", static_cast<unsigned long>(TheArena.GetChronon()));
   if (smallFont != nullptr) sdc.SetFont(*smallFont);
   sdc.SetTextForeground(*wxBLACK);
-  sdc.DrawText(line, 10, statusHeight + 10);
-  if (battle)
-    std::snprintf(line, sizeof line, "Per Sec: %.1f", chrononRate);
-  else
-    std::snprintf(line, sizeof line, "Per Sec:");
-  sdc.DrawText(line, 10, statusHeight + 20);
+  for (const StatusText& t : SummaryTexts(battle)) sdc.DrawText(t.text, t.x, t.y);
   sdc.SetFont(wxNullFont);
   dc.Blit(statusX, 0, kPanelWidth, ClientSize().GetHeight(), &sdc, 0, 0, wxCOPY, false);
 }
 
-void cArena::DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected) {
-  dc.SetTextForeground(selected ? *wxWHITE : *wxBLACK);
+std::vector<StatusText> cArena::SummaryTexts(bool battle) const {
+  char line[64];
+  std::vector<StatusText> texts;
+  std::snprintf(line, sizeof line, "Chronons: %4lu", static_cast<unsigned long>(TheArena.GetChronon()));
+  texts.push_back({line, 10, statusHeight + 10, StatusText::kSmallFont});
+  if (battle)
+    std::snprintf(line, sizeof line, "Per Sec: %.1f", chrononRate);
+  else
+    std::snprintf(line, sizeof line, "Per Sec:");
+  texts.push_back({line, 10, statusHeight + 20, StatusText::kSmallFont});
+  return texts;
+}
+
+std::vector<StatusText> cArena::RowTexts(long robot) const {
+  std::vector<StatusText> texts;
   if (robot < 0 || !TheArena.IsRobot(static_cast<UWord>(robot))) {
-    if (nameFont != nullptr) dc.SetFont(*nameFont);
-    dc.DrawText("<Not Selected>", x + 10, y + 15);
-    dc.SetFont(wxNullFont);
-    return;
+    texts.push_back({"<Not Selected>", 10, 15, StatusText::kNameFont});
+    return texts;
   }
   const UWord i = static_cast<UWord>(robot);
-  Robot& bot = TheArena.GetRobot(i);
+  const Robot& bot = TheArena.GetRobot(i);
   CPU& cpu = TheArena.GetPhysicalRobot(i);
-  if (Icons && ValidSlot(robot)) {
-    if (!Icons[robot].ready) DataToBitmap(robot);
-    dc.DrawBitmap(Icons[robot].bitmap, x + 2, y + 2, selected);
-  }
-  float sx, sy;
-  switch (bot.GetHardware().turret) {
-    case 0:
-      TurretPoint(cpu.GetVariable(REG_AIM), 8, sx, sy);
-      dc.DrawLine(x + 18, y + 18, Trunc(x + 16 + sx), Trunc(y + 18 + sy));
-      break;
-    case 1:
-      TurretPoint(cpu.GetVariable(REG_AIM), 13, sx, sy);
-      dc.DrawEllipse(Trunc(x + 16 + sx), Trunc(y + 16 + sy), 2, 2);
-      break;
-    default:
-      break;
-  }
-  if (nameFont != nullptr) dc.SetFont(*nameFont);
   const char* name = bot.GetRobotName();
-  dc.DrawText(wxString::FromUTF8(name != nullptr ? name : ""), x + 36, y + 17);
-  if (smallFont != nullptr) dc.SetFont(*smallFont);
-  char text[160];
+  texts.push_back({name != nullptr ? name : "", 36, 17, StatusText::kNameFont});
+  char text[64];
   if (cpu.IsAlive()) {
     std::snprintf(text, sizeof text, "Energy: %ld", static_cast<long>(cpu.GetEnergy()));
-    dc.DrawText(text, x + 6, y + 37);
+    texts.push_back({text, 6, 37, StatusText::kSmallFont});
     std::snprintf(text, sizeof text, "Damage: %ld", static_cast<long>(cpu.GetDamage()));
-    dc.DrawText(text, x + 90, y + 37);
+    texts.push_back({text, 90, 37, StatusText::kSmallFont});
   } else {
-    dc.DrawText(wxString::FromUTF8(KillerText(cpu.GetKiller())), x + 6, y + 37);
+    texts.push_back({KillerText(cpu.GetKiller()), 6, 37, StatusText::kSmallFont});
     std::snprintf(text, sizeof text, "Time: %lu", static_cast<unsigned long>(cpu.GetKilltime()));
-    dc.DrawText(text, x + 90, y + 37);
+    texts.push_back({text, 90, 37, StatusText::kSmallFont});
   }
   if (cpu.GetTeam() != 0) {
     std::snprintf(text, sizeof text, "Team %ld", static_cast<long>(cpu.GetTeam()));
-    dc.DrawText(text, x + 132, y + 2);
+    texts.push_back({text, 132, 2, StatusText::kSmallFont});
   }
   std::snprintf(text, sizeof text, "Points: %ld", static_cast<long>(TournamentManager.GetScore(i)));
-  dc.DrawText(text, x + 36, y + 2);
+  texts.push_back({text, 36, 2, StatusText::kSmallFont});
+  return texts;
+}
+
+void cArena::DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected) {
+  dc.SetTextForeground(selected ? *wxWHITE : *wxBLACK);
+  if (robot >= 0 && TheArena.IsRobot(static_cast<UWord>(robot))) {
+    const UWord i = static_cast<UWord>(robot);
+    if (Icons && ValidSlot(robot)) {
+      if (!Icons[robot].ready) DataToBitmap(robot);
+      dc.DrawBitmap(Icons[robot].bitmap, x + 2, y + 2, selected);
+    }
+    CPU& cpu = TheArena.GetPhysicalRobot(i);
+    float sx, sy;
+    switch (TheArena.GetRobot(i).GetHardware().turret) {
+      case 0:
+        TurretPoint(cpu.GetVariable(bytecode::RegisterWord(REG_AIM)), 8, sx, sy);
+        dc.DrawLine(x + 18, y + 18, Trunc(x + 16 + sx), Trunc(y + 18 + sy));
+        break;
+      case 1:
+        TurretPoint(cpu.GetVariable(bytecode::RegisterWord(REG_AIM)), 13, sx, sy);
+        dc.DrawEllipse(Trunc(x + 16 + sx), Trunc(y + 16 + sy), 2, 2);
+        break;
+      default:
+        break;
+    }
+  }
+  for (const StatusText& t : RowTexts(robot)) {
+    wxFont* font = t.font == StatusText::kNameFont ? nameFont : smallFont;
+    if (font != nullptr) dc.SetFont(*font);
+    dc.DrawText(BytesToWx(t.text.c_str()), x + t.x, y + t.y);
+  }
   dc.SetFont(wxNullFont);
 }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "core/view.h"
 #include "ui/stations/station.h"
@@ -52,6 +54,15 @@ class cScrolledArena : public wxScrolledWindow {
   wxDECLARE_EVENT_TABLE();
 };
 
+// One text of the status panel: where it goes (relative to the row, or to the
+// panel for the summary) and in which font.
+struct StatusText {
+  enum Font { kNameFont, kSmallFont };
+  std::string text;
+  int x, y;
+  Font font;
+};
+
 class cArena : public cStation {
  public:
   // cStation
@@ -80,6 +91,9 @@ class cArena : public cStation {
   // Draws the row of a robot slot with its top-left corner at (x, y); the
   // caller paints the row background (black for the selected row).
   void DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected);
+  // The texts of a robot's row, and the two summary lines under the rows.
+  std::vector<StatusText> RowTexts(long robot) const;
+  std::vector<StatusText> SummaryTexts(bool battle) const;
 
   // Clicks on the arena reach cScrolledArena::OnClick and clicks on the status
   // panel are handled by the main window, so this does nothing.
