@@ -2,6 +2,7 @@
 // application object, and each test then runs the game's start-up and Exit.
 // Needs an X display (scripts/test starts Xvfb).
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game_fixture.h"
 #include "ui/shell/app.h"
@@ -21,7 +23,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The configuration store lives in the home folder: the tests get their own.
-  std::string home = ArtefactFolder() + "/home";
+  // Each test program gets its own, so that tests may run side by side.
+  std::string home = ArtefactFolder() + "/home-" + std::to_string(static_cast<long>(getpid()));
   wxFileName::Mkdir(home, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
@@ -37,5 +40,6 @@ int main(int argc, char** argv) {
   delete wxLog::SetActiveTarget(new wxLogStderr);
   int result = RUN_ALL_TESTS();
   wxEntryCleanup();
+  wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
   return result;
 }
