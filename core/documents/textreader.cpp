@@ -87,7 +87,9 @@ bool ReadQuoted(std::FILE* file, std::size_t width, std::string& text) {
   if (std::fgetc(file) != '"') return false;
   int c;
   while ((c = std::fgetc(file)) != EOF && c != '"') {
-    if (text.size() == width) return false;
+    // A NUL would cut the text short wherever it is used as a C string, so
+    // that a loaded name or date could never be written back.
+    if (text.size() == width || c == '\0') return false;
     text.push_back(static_cast<char>(c));
   }
   return c == '"' && !text.empty();
