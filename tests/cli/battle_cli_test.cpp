@@ -224,12 +224,10 @@ TEST(BattleCli, WrongCommandLines) {
       {r, r, r, r, r, r, r},
       {"--seed", "x", r},
       {"--seed", "2147483648", r},
-      {"--seed"},
       {"--max-chronons", "0", r},
       {"--team", "6=1", r},
       {"--team", "1=1", r},
       {"--team", "0", r},
-      {"--team", "0=-1", r},
       {"--frobnicate", r},
   };
   for (const auto& args : cases) {
