@@ -32,6 +32,8 @@ for src in "$root"/robots/src/*.txt; do
     file="$work/$stem/$(echo "$role" | tr 'A-Z ' 'a-z-').bmp"
     if [ -f "$file" ]; then icons+=(--icon "$role=$file"); fi
   done
+  # make keeps a replaced file as NAME.bak; the repository keeps only the .bot.
   "$cli" make --name "$name" --hardware "$hardware" "${icons[@]}" "$src" "$root/robots/$stem.bot"
+  rm -f "$root/robots/$stem.bak"
   echo "robots/$stem.bot"
 done
