@@ -9,12 +9,15 @@
 
 #include "cli/command.h"
 #include "cli/terminal_sink.h"
+#include "core/documents/robot.h"
 #include "core/language/compiler.h"
 
 namespace {
 
 const char kHelp[] =
-    "Compiles FILE, a robot's source text, with the game's compiler.\n"
+    "Compiles FILE, a robot's source text, with the game's compiler. FILE may\n"
+    "also be a robot file (its name ends in .bot): its source text is compiled,\n"
+    "and lines and columns count within that text.\n"
     "\n"
     "On success the compiled program is written to standard output, one word\n"
     "per line as a signed decimal number; the last word is always END\n"
@@ -34,18 +37,56 @@ const char kHelp[] =
     "not stop the compilation. Other failures are written as \"error: TEXT\".\n"
     "\n"
     "A file that cannot be read, or a wrong command line, gives a message on\n"
-    "standard error and exit status 2.\n"
+    "standard error and exit status 2. A robot file that cannot be read, is\n"
+    "malformed or holds no source gives the robot file reader's message\n"
+    "(error: TEXT) and exit status 1.\n"
     "\n"
     "Examples:\n"
     "  gantrex-cli compile spinner.txt\n"
     "  gantrex-cli compile --count spinner.txt\n";
 
+bool IsRobotFile(const std::string& path) {
+  return path.size() >= 4 &&
+         (path.compare(path.size() - 4, 4, ".bot") == 0 || path.compare(path.size() - 4, 4, ".BOT") == 0);
+}
+
+// Keeps the first error the robot file reader reports.
+class FirstError : public MessageSink {
+ public:
+  FirstError() { previous_ = SetMessageSink(this); }
+  ~FirstError() override { SetMessageSink(previous_); }
+  FirstError(const FirstError&) = delete;
+  FirstError& operator=(const FirstError&) = delete;
+  void Error(const std::string& text) override {
+    if (first.empty()) first = text;
+  }
+  std::string first;
+
+ private:
+  MessageSink* previous_ = nullptr;
+};
+
 // Reads the robot source text to compile from `path`; false with a message in
 // `error` when the file cannot be read. A plain text file is the source as it
-// stands.
-// Other kinds of file that carry a robot's source (robot files) are to be
-// recognised here, leaving their source text in `source`.
-bool ReadSourceForCompile(const std::string& path, std::string& source, std::string& error) {
+// stands. A robot file (.bot) gives the source it holds; when it cannot be
+// read, is malformed or holds no source, `error` is the robot file reader's
+// message and `refused` is set.
+bool ReadSourceForCompile(const std::string& path, std::string& source, std::string& error, bool& refused) {
+  if (IsRobotFile(path)) {
+    refused = true;
+    FirstError reader;
+    Robot robot;
+    if (!robot.Load(path.c_str())) {
+      error = reader.first;
+      return false;
+    }
+    if (robot.GetSource() == nullptr) {
+      error = "the robot file " + path + " holds no source text";
+      return false;
+    }
+    source.assign(robot.GetSource(), robot.GetSourceLength());
+    return true;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = "cannot read " + path + ": " + std::strerror(errno);
@@ -90,9 +131,10 @@ int RunCompile(const std::vector<std::string>& args) {
 
   std::string source;
   std::string error;
-  if (!ReadSourceForCompile(path, source, error)) {
+  bool refused = false;
+  if (!ReadSourceForCompile(path, source, error, refused)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
-    return kExitUnreadable;
+    return refused ? kExitFailure : kExitUnreadable;
   }
 
   TerminalSink sink;

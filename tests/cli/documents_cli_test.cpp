@@ -450,3 +450,40 @@ TEST(InfoCli, UnreadableAndMalformedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// compile takes a robot file too and compiles the source it holds.
+TEST(CompileCli, RobotFileSource) {
+  const std::string source = WriteTemp("compiled.txt", kSource);
+  const std::string bot = TempPath("compiled.bot");
+  ASSERT_EQ(RunCli({"make", "--name", "C", source, bot}).exitCode, 0);
+  CliRun fromText = RunCli({"compile", source});
+  CliRun fromBot = RunCli({"compile", bot});
+  ASSERT_EQ(fromBot.exitCode, 0) << fromBot.err;
+  EXPECT_EQ(fromBot.out, fromText.out);
+  EXPECT_EQ(fromBot.err, "");
+  CliRun count = RunCli({"compile", "--count", bot});
+  EXPECT_EQ(count.out, RunCli({"compile", "--count", source}).out);
+
+  const std::string missing = TempPath("missing.bot");
+  const struct {
+    std::string path;
+    std::string err;
+  } kCases[] = {
+      {missing, "error: Error opening robot file " + missing + "\n"},
+      {TestData("documents/truncated_in_icon.bot"),
+       "error: Error: Corrupted file " + TestData("documents/truncated_in_icon.bot") + "\n"},
+      {TestData("documents/two_icons_three_blocks.bot"),
+       "error: the robot file " + TestData("documents/two_icons_three_blocks.bot") +
+           " holds no source text\n"},
+  };
+  for (const auto& c : kCases) {
+    CliRun run = RunCli({"compile", c.path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+}  // namespace
