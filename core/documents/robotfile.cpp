@@ -12,6 +12,8 @@
 // pixels are raw bytes behind explicit lengths, so they may hold anything.
 // Every count and length in a file is checked against the bytes the file
 // still holds before anything is allocated for it.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -212,11 +214,15 @@ std::string BackupName(const std::string& path) {
   return base + ".bak";
 }
 
-bool FileExists(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return errno != ENOENT;
-  std::fclose(f);
-  return true;
+// What stands at a path: nothing, a file (with its permissions), or
+// something that is not a file (a folder...).
+enum class Existing { kNothing, kFile, kOther };
+
+Existing WhatIsAt(const std::string& path, mode_t& mode) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? Existing::kNothing : Existing::kOther;
+  mode = st.st_mode & 07777;
+  return S_ISREG(st.st_mode) ? Existing::kFile : Existing::kOther;
 }
 
 // A new file beside path that did not exist before ("x": never an existing file).
@@ -275,6 +281,14 @@ bool Robot::Save() {
     Error("Error saving file %s", path.c_str());
     return false;
   }
+  // Only a file is ever replaced (a folder of that name would otherwise be
+  // moved to the backup name).
+  mode_t mode = 0;
+  const Existing existing = WhatIsAt(path, mode);
+  if (existing == Existing::kOther) {
+    Error("Error opening robot file %s for saving.", path.c_str());
+    return false;
+  }
   // The new file is written completely beside the old one first; until it is
   // closed the old file is not touched.
   std::string tempPath;
@@ -285,6 +299,8 @@ bool Robot::Save() {
   }
   bool ok = WriteTo(file);
   ok = std::fclose(file) == 0 && ok;
+  // The new file keeps the permissions of the one it replaces.
+  if (ok && existing == Existing::kFile) ::chmod(tempPath.c_str(), mode);
   if (!ok) {
     std::remove(tempPath.c_str());
     Error("Error saving file %s", path.c_str());
@@ -294,7 +310,7 @@ bool Robot::Save() {
   // robot file that already carries the backup name is simply replaced.
   const std::string backup = BackupName(path);
   bool backedUp = false;
-  if (backup != path && FileExists(path)) {
+  if (backup != path && existing == Existing::kFile) {
     std::remove(backup.c_str());
     backedUp = std::rename(path.c_str(), backup.c_str()) == 0;
     if (!backedUp) Error("Unable to create backup file");

@@ -571,6 +571,32 @@ TEST_F(RobotFile, SavingRefusals) {
   EXPECT_TRUE(nameless.IsModified());
 }
 
+TEST_F(RobotFile, AFolderIsNeverReplaced) {
+  ASSERT_EQ(::mkdir(Path("robots").c_str(), 0777), 0);
+  RecordingSink sink;
+  Robot robot;
+  robot.SetRobotName("Folder");
+  robot.SetSaveFile(Path("robots").c_str());
+  EXPECT_FALSE(robot.Save());
+  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error opening robot file " + Path("robots") + " for saving."});
+  struct stat st;
+  ASSERT_EQ(::stat(Path("robots").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_FALSE(Exists(Path("robots.bak")));
+}
+
+TEST_F(RobotFile, ReplacedFileKeepsItsPermissions) {
+  Robot robot;
+  robot.SetRobotName("Private");
+  robot.SetSaveFile(Path("private.bot").c_str());
+  ASSERT_TRUE(robot.Save());
+  ASSERT_EQ(::chmod(Path("private.bot").c_str(), 0600), 0);
+  ASSERT_TRUE(robot.Save());
+  struct stat st;
+  ASSERT_EQ(::stat(Path("private.bot").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 // Writing fails midway (the file size limit stops the writes even for root):
 // the old robot file is untouched and still loads, no backup was made, and
 // no partial file is left behind.
