@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -181,6 +182,7 @@ const char* KillerText(long killerCode) {
 void SetIcon(long robot, const unsigned char* data) {
   if (!Icons || !ValidSlot(robot)) return;
   ArenaIcon& icon = Icons[robot];
+  ++UIArena.iconVersion[robot];
   if (data != nullptr) {
     std::memcpy(icon.data.data(), data, kIconBytes);
   } else {
@@ -485,6 +487,18 @@ void cArena::Redraw(wxDC& dc) {
 
 void cArena::Redraw(wxDC& dc, bool force) {
   if (CurrentStation != kArenaStation) return;
+  // At the two fastest speeds chronons come far faster than a screen shows
+  // frames, and a frame costs more than many chronons: the per-chronon
+  // redraws are held to one frame per kFramePeriod. Forced redraws (the end
+  // of a battle, a selection) always draw.
+  if (!force && CombatSpeed >= 120) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFrame < kFramePeriod) {
+      if (TournamentManager.GetBattleState()) SampleRate();
+      return;
+    }
+    lastFrame = now;
+  }
   RedrawStatus(dc, force);
   if (CombatDisplay == kDisplayNothing && !force) return;
   if ((CombatDisplay == kDisplayBattle || force) && ArenaWindow != nullptr) ArenaWindow->Redraw();
@@ -575,6 +589,12 @@ void cArena::RedrawStatus(wxDC& dc, bool force) {
   if (battle) SampleRate();
   if (CombatDisplay == kDisplayNothing && !force) return;
   if (statusDC == nullptr) return;
+  // A per-chronon redraw whose panel would look as the last one did copies
+  // nothing; otherwise only the rows and the summary lines are copied (the
+  // rest of the column stays white until the next full paint).
+  std::string content = PanelContent(battle);
+  if (!force && content == lastPanel) return;
+  lastPanel = content;
   wxMemoryDC& sdc = *statusDC;
   sdc.SetBackground(*wxWHITE_BRUSH);
   sdc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -595,7 +615,26 @@ void cArena::RedrawStatus(wxDC& dc, bool force) {
   sdc.SetTextForeground(*wxBLACK);
   for (const StatusText& t : SummaryTexts(battle)) sdc.DrawText(t.text, t.x, t.y);
   sdc.SetFont(wxNullFont);
-  dc.Blit(statusX, 0, kPanelWidth, ClientSize().GetHeight(), &sdc, 0, 0, wxCOPY, false);
+  const int height = force ? ClientSize().GetHeight() : std::min(ClientSize().GetHeight(), statusHeight + 40);
+  dc.Blit(statusX, 0, kPanelWidth, height, &sdc, 0, 0, wxCOPY, false);
+}
+
+std::string cArena::PanelContent(bool battle) const {
+  std::string key = std::to_string(SelectedRobot);
+  const int rows = static_cast<int>(TheArena.GetMaxRobots());
+  for (int i = 0; i < rows; ++i) {
+    for (const StatusText& t : RowTexts(i)) key += '\n' + t.text;
+    if (TheArena.IsRobot(static_cast<UWord>(i))) {
+      key +=
+          '\t' +
+          std::to_string(
+              TheArena.GetPhysicalRobot(static_cast<UWord>(i)).GetVariable(bytecode::RegisterWord(REG_AIM)));
+      if (Icons && ValidSlot(i)) key += Icons[i].ready ? 'r' : 'n';
+      key += std::to_string(iconVersion[i < kSlots ? i : 0]);
+    }
+  }
+  for (const StatusText& t : SummaryTexts(battle)) key += '\n' + t.text;
+  return key;
 }
 
 std::vector<StatusText> cArena::SummaryTexts(bool battle) const {

@@ -13,6 +13,7 @@
 #include <wx/font.h>
 #include <wx/scrolwin.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -114,6 +115,16 @@ class cArena : public cStation {
   int32_t lastChronons = -1;
   std::time_t lastSampleTime = 0;
   float chrononRate = 0.0f;
+
+  // Per-chronon redraws at the two fastest speeds draw at most one frame per
+  // period.
+  static constexpr std::chrono::milliseconds kFramePeriod{40};
+  std::chrono::steady_clock::time_point lastFrame{};
+  // What the status panel showed when last copied, and a counter per slot of
+  // picture changes.
+  std::string lastPanel;
+  uint32_t iconVersion[6] = {};
+  std::string PanelContent(bool battle) const;
 
   // Takes a rate sample when the wall clock (whole seconds) has moved on
   // since the last one.
