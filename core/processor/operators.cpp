@@ -169,10 +169,12 @@ void CPU::ExecuteOperator(int op) {
       return;
     case OP_TAN: {  // a m -> tan(a) * m in single precision, clamped to +-2000000000
       if (!PopOperands(v, 2)) return;
-      float t = static_cast<float>(std::tan(RadiansOf(v[0])) * static_cast<double>(v[1]));
-      if (t > 2000000000.0f) t = 2000000000.0f;
-      if (t < -2000000000.0f) t = -2000000000.0f;
-      Push(WordFromFloat(t));
+      // Clamping before the rounding gives the same result (2000000000 is a
+      // single-precision number) and keeps the conversion in range.
+      double t = std::tan(RadiansOf(v[0])) * static_cast<double>(v[1]);
+      if (t > 2000000000.0) t = 2000000000.0;
+      if (t < -2000000000.0) t = -2000000000.0;
+      Push(WordFromFloat(static_cast<float>(t)));
       return;
     }
     case OP_ARCSIN:

@@ -1,6 +1,8 @@
 // The operators, family by family (the arithmetic, logic, trigonometry and
 // stack cases are in processor_cases.h, shared with the command-line test).
 #include <climits>
+#include <iterator>
+#include <random>
 
 #include "tests/battle/processor_cases.h"
 #include "tests/battle/processor_fixture.h"
@@ -236,6 +238,43 @@ TEST_F(ProcessorTest, TrecallOfAnUnreadableRegisterReadsZero) {
   EXPECT_EQ(Prints(1), std::vector<Word>{0});
   EXPECT_TRUE(Faults().empty());
   EXPECT_TRUE(Cpu(0).IsAlive());
+}
+
+}  // namespace
+
+namespace {
+
+// Random words (edge-case numbers, every operator, every register) must never
+// harm anything but the robot that runs them; the sanitizer build checks
+// that no arithmetic path is undefined.
+TEST_F(ProcessorTest, RandomProgramsHarmOnlyTheirRobot) {
+  std::mt19937 random(20261215);
+  const Word numbers[] = {0,   1,   -1,   2,    3,          7,           30,      90,     100,
+                          101, 360, -360, 1000, 2000000000, -2000000000, INT_MAX, INT_MIN};
+  HARDWARE hw = TestHardware();
+  hw.scanners = hw.lasers = hw.mines = hw.missiles = hw.grenades = hw.flamethrower = true;
+  hw.feedbackGun = hw.glueball = hw.paintball = hw.reflectors = hw.tacnukes = hw.stunners = hw.hellbores =
+      true;
+  for (int program = 0; program < 300; ++program) {
+    Restart();
+    for (int robot = 0; robot < 2; ++robot) {
+      std::vector<Word> code;
+      for (int i = 0; i < 60; ++i) {
+        const unsigned kind = random() % 10;  // half numbers, so operators find operands
+        if (kind < 5)
+          code.push_back(numbers[random() % std::size(numbers)]);
+        else if (kind < 8)
+          code.push_back(bytecode::OperatorWord(static_cast<int>(random() % bytecode::kOperatorCount)));
+        else
+          code.push_back(bytecode::RegisterWord(static_cast<int>(random() % bytecode::kRegisterCount)));
+      }
+      code.push_back(bytecode::kEnd);
+      Add(code, hw, 1);
+    }
+    Start(program);
+    Run(4);
+    for (UWord i = 0; i < 2; ++i) EXPECT_TRUE(Cpu(i).IsAlive() || Cpu(i).GetKiller() != 0);
+  }
 }
 
 }  // namespace
