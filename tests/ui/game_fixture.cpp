@@ -191,7 +191,8 @@ void GameTest::Stop() {
 std::string GameTest::Scratch(const std::string& name) const { return scratch + "/" + name; }
 
 std::string GameTest::MakeRobotFile(const std::string& name, const std::string& sourceFile) {
-  std::ifstream in(TestData("battle/" + sourceFile));
+  std::string own = SourceDir() + "/tests/ui/data/" + sourceFile;
+  std::ifstream in(wxFileName::FileExists(own) ? own : TestData("battle/" + sourceFile));
   std::stringstream source;
   source << in.rdbuf();
   Robot robot;

@@ -93,7 +93,8 @@ class GameTest : public ::testing::Test {
   // A scratch folder of this test and a path in it.
   std::string Scratch(const std::string& name) const;
   // Writes a compiled robot with default hardware to a file in the scratch
-  // folder and returns its path. The source is a file of tests/data/battle.
+  // folder and returns its path. The source is a file of tests/ui/data or
+  // tests/data/battle.
   std::string MakeRobotFile(const std::string& name, const std::string& sourceFile);
   // Removes every robot from the arena.
   static void EmptyArena();

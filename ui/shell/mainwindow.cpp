@@ -110,11 +110,15 @@ void MainWindow::UpdateIcon(wxCommandEvent&) { IconFactory.SetModified(); }
 
 void MainWindow::OnIdle(wxIdleEvent& event) {
   // A modal box shown during a chronon (a robot's print, a robot error) runs
-  // its own event loop, which sends idle events: no chronon may start inside
-  // another one.
-  static bool inChronon = false;
-  if (!inChronon && TournamentManager.GetBattleState()) {
-    inChronon = true;
+  // its own event loop, and the toolkit's yield below handles idle time too:
+  // both send idle events here, and no chronon may start inside another one.
+  static bool busy = false;
+  if (busy) {
+    event.Skip();
+    return;
+  }
+  busy = true;
+  if (TournamentManager.GetBattleState()) {
     event.RequestMore();
     if (CombatSpeed == 240) {
       // Fastest draws only every other chronon, but always the last one.
@@ -128,16 +132,10 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
       RedrawArena(!TournamentManager.SimulateChronon());
       BattleTimer.Start(0);
     }
-    inChronon = false;
   }
-  // Let the window messages that wait be handled. The toolkit's yield sends
-  // idle events itself, so it is not entered again from here.
-  static bool yielding = false;
-  if (!yielding) {
-    yielding = true;
-    wxTheApp->Yield(true);
-    yielding = false;
-  }
+  // Let the window messages that wait be handled.
+  wxTheApp->Yield(true);
+  busy = false;
   event.Skip();
 }
 
