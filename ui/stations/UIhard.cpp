@@ -116,7 +116,11 @@ void Layout(cHardware& s) {
   wxSize right = s.rightColumn->GetClientSize();
   const int rw = right.GetWidth(), rh = right.GetHeight();
   const int boxW = Percent(rw, 90), boxX = (rw - boxW) / 2, boxY = Percent(rh, 3);
-  const int boxH = s.armorBox->GetSize().GetHeight() * 125 / 100;
+  // 125% of the "Armor" box, or what the ten check boxes need when the
+  // toolkit's check boxes are taller.
+  int needed = 0;
+  for (wxCheckBox* check : s.weaponChecks) needed += check->GetBestSize().GetHeight() + 5;
+  const int boxH = std::max(s.armorBox->GetSize().GetHeight() * 125 / 100, needed * 100 / 88);
   s.weaponsBox->SetSize(boxX, boxY, boxW, boxH);
   int y = boxY + Percent(boxH, 10);
   const int x = boxX + Percent(boxW, 5);

@@ -163,7 +163,10 @@ void cIcon::LayoutGrid(int cw, int ch) {
   gridLeft = (cw - (gridSize + kPanelWidth)) / 2;
   gridTop = (stripTop - gridSize) / 2;
   paletteLeft = cw - 196;
+  // The palette's place is 80 pixels down; a taller role list than the
+  // toolkit's usual pushes it below the list.
   paletteTop = 80;
+  if (attributeChoice != nullptr) paletteTop = std::max(80, 50 + attributeChoice->GetSize().GetHeight() + 4);
 }
 
 void cIcon::PlaceStrip(int cw, int ch) {
@@ -205,6 +208,7 @@ bool cIcon::Init() {
   for (int k = 0; k < 7; ++k) choices[k] = IconAttribs[k];
   attributeChoice = new wxComboBox(MainFrame, kAttributeChoiceId, wxString(), wxPoint(cw - 190, 50),
                                    wxDefaultSize, 7, choices, wxCB_READONLY);
+  LayoutGrid(cw, ch);  // the palette goes below the list
   currentIcon = 0;
   LoadIcon(0);
   modified = false;

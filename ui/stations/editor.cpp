@@ -150,8 +150,8 @@ void cEditor::ConfigureControl() {
   t.StyleSetForeground(kStyleNumber, wxColour(160, 80, 0));
   t.StyleSetForeground(kStyleOperator, wxColour(0, 0, 192));
   t.StyleSetBold(kStyleOperator, true);
-  t.StyleSetForeground(kStyleRegister, wxColour(128, 0, 128));
-  t.StyleSetForeground(kStyleAddress, wxColour(128, 0, 128));
+  t.StyleSetForeground(kStyleRegister, wxColour(150, 30, 200));
+  t.StyleSetForeground(kStyleAddress, wxColour(150, 30, 200));
   t.StyleSetUnderline(kStyleAddress, true);
   t.StyleSetForeground(kStyleLabel, wxColour(160, 0, 0));
   t.StyleSetBold(kStyleLabel, true);
