@@ -602,8 +602,10 @@ UWord cTournament::GetScore(UWord slot) const {
   return roster[participants[slot]].score[phase];
 }
 
+// Unlike GetScore, a slot equal to rosterSize still has its record (a single
+// battle after a smaller tournament keeps the entries up to slot 5).
 Word cTournament::GetHistory(Word what, UWord slot) const {
-  if (slot >= rosterSize || slot >= kSlots || participants[slot] >= roster.size()) return 0;
+  if (slot > rosterSize || slot >= kSlots || participants[slot] >= roster.size()) return 0;
   const RosterEntry& e = roster[participants[slot]];
   switch (what) {
     case 1:

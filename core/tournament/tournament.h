@@ -88,9 +88,11 @@ class cTournament {
   bool OpenRobot(const char* path);
   void RemoveRobot(UWord slot);
 
-  // The points of the robot in arena slot `slot` in the current phase.
+  // The points of the robot in arena slot `slot` in the current phase (0 for a
+  // slot not below rosterSize).
   UWord GetScore(UWord slot) const;
-  // The record `what` of the robot in arena slot `slot`, for hrecall: 1 bouts
+  // The record `what` of the robot in arena slot `slot` (0 for a slot above
+  // rosterSize), for hrecall: 1 bouts
   // in this pairing, 2 kills last bout, 3 kills, 4 survived last bout,
   // 5 survivals, 6 last bout timed out, 9 damage left, 10 chronons of the last
   // bout, 11 total chronons; every other `what` 0.

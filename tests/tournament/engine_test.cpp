@@ -114,13 +114,35 @@ TEST_F(EngineTest, HistoryDescribesTheLastBoutOfThePairing) {
     // The processor's history registers read the same record.
     EXPECT_EQ(TournamentHistory(e.what, 0), e.survivor) << "what " << e.what;
   }
-  // Slots beyond the roster have no record.
-  EXPECT_EQ(TournamentManager.GetHistory(5, 2), 0);
+  // Slots above the roster size, or beyond the arena, have no record.
+  EXPECT_EQ(TournamentManager.GetHistory(5, 3), 0);
   EXPECT_EQ(TournamentManager.GetHistory(5, 6), 0);
   EXPECT_EQ(TournamentManager.GetHistory(5, 0xFFFFFFFFu), 0);
   EXPECT_EQ(TournamentManager.GetScore(2), 0u);
   EXPECT_EQ(TournamentManager.GetScore(0xFFFFFFFFu), 0u);
   RunToEnd();
+}
+
+// After a tournament of two robots the roster size stays 2. In a single battle
+// of four, the robot in slot 2 (equal to the roster size) still reads its
+// history, the robot in slot 3 (above it) reads 0; scores are shown only below
+// the roster size.
+TEST_F(EngineTest, HistoryOfASlotEqualToTheRosterSize) {
+  ASSERT_TRUE(Start(MakeRobots(2, robots::Suicide()), kRoundRobin, 1, 1, 1, 1, 1));
+  RunToEnd();
+  ASSERT_EQ(TournamentManager.GetRosterSize(), 2u);
+  while (TheArena.GetNumRobots() > 0) TournamentManager.RemoveRobot(TheArena.GetNumRobots() - 1);
+  const std::string dies = MakeRobot("Dies", robots::Suicide());
+  const std::string lives = MakeRobot("Lives", robots::Sitter());
+  for (const std::string& path : {dies, dies, lives, dies})
+    ASSERT_TRUE(TournamentManager.OpenRobot(path.c_str()));
+  StartSingleBattle();
+  for (int n = 0; TournamentManager.SimulateChronon(); ++n) ASSERT_LT(n, 100);
+  EXPECT_EQ(TournamentManager.GetHistory(4, 2), 1) << "survivedLast of slot 2";
+  EXPECT_EQ(TournamentManager.GetHistory(1, 2), 1) << "boutCount";
+  EXPECT_EQ(TournamentManager.GetHistory(4, 3), 0);
+  EXPECT_EQ(TournamentManager.GetHistory(1, 3), 0);
+  EXPECT_EQ(TournamentManager.GetScore(2), 0u);
 }
 
 // ---- Hardware legality ----

@@ -129,6 +129,41 @@ TEST_F(ScoringTest, KillCountsWhenTheKillerDiesToo) {
   EXPECT_EQ(TournamentManager.GetHistory(9, 1), 0);
 }
 
+// A robot that lays a mine under itself dies on it, its own killer: that is
+// no kill of another robot, so it earns nothing, teamless or not, whether the
+// battle ends by itself or is stopped.
+TEST_F(ScoringTest, SelfKillEarnsNothing) {
+  HARDWARE minerHw = Body(40, 30, 15);
+  minerHw.mines = true;
+  const std::string miner = MakeRobot("Miner", "10 mine' store s: s jump", minerHw);
+  const std::string sitter = MakeRobot("Sitter", robots::Sitter(), Body(40, 30, 15));
+  AddToArena(miner, 0);
+  AddToArena(sitter, 0);
+  StartSingleBattle();
+  RunBattle();
+  ASSERT_FALSE(TheArena.GetPhysicalRobot(0).IsAlive());
+  ASSERT_EQ(TheArena.GetPhysicalRobot(0).GetKiller(), 1) << "its own mine";
+  EXPECT_EQ(TournamentManager.GetScore(0), 0u);
+  EXPECT_EQ(TournamentManager.GetScore(1), 1u) << "the survivor";
+  EXPECT_EQ(TournamentManager.GetHistory(2, 0), 0) << "killsLast";
+  EXPECT_EQ(TournamentManager.GetHistory(3, 0), 0) << "kills";
+
+  // Stopped by hand once the miner is dead: the same.
+  TournamentManager.RemoveRobot(1);
+  TournamentManager.RemoveRobot(0);
+  AddToArena(miner, 0);
+  AddToArena(sitter, 0);
+  StartSingleBattle();
+  for (int n = 0; TheArena.GetPhysicalRobot(0).IsAlive(); ++n) {
+    ASSERT_LT(n, 100) << "the mine never went off";
+    ASSERT_TRUE(TournamentManager.SimulateChronon());
+  }
+  ASSERT_EQ(TheArena.GetPhysicalRobot(0).GetKiller(), 1);
+  TournamentManager.StopBattle();
+  EXPECT_EQ(TournamentManager.GetScore(0), 0u);
+  EXPECT_EQ(TournamentManager.GetScore(1), 1u);
+}
+
 // A Team tournament: team mates share their points in the report.
 TEST_F(ScoringTest, TeamTournamentListsEqualScoresForTeamMates) {
   std::vector<std::string> paths;
