@@ -92,7 +92,7 @@ std::vector<std::string> Texts(const std::vector<StatusText>& texts) {
 class ArenaStation : public ::testing::Test {
  protected:
   void SetUp() override { ResetGame(); }
-  void TearDown() override { ResetGame(); }
+  void TearDown() override { StopGame(); }
 };
 
 }  // namespace

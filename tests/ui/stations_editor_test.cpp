@@ -22,7 +22,7 @@ namespace {
 class DraftingBoardTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetGame(); }
-  void TearDown() override { ResetGame(); }
+  void TearDown() override { StopGame(); }
 
   // A robot with this source, selected, with the drafting board current.
   void Open(const char* source) {

@@ -50,9 +50,8 @@ int TestPrompter::Modal(wxDialog& dialog) {
 TestPrompter& Prompts() { return gPrompter; }
 
 void StartGame() {
-  if (gStarted) return;
-  gStarted = true;
   if (wxTheApp == nullptr) {
+    // Alone (outside the GUI test program's own entry): start the toolkit.
     static int argc = 1;
     static char name[] = "test_ui";
     static char* argv[] = {name, nullptr};
@@ -60,11 +59,15 @@ void StartGame() {
     wxEntryStart(argc, argv);
     wxTheApp->CallOnInit();
   }
-  wxInitAllImageHandlers();
+  if (!gStarted) {
+    wxInitAllImageHandlers();
+    gStarted = true;
+  }
   SetDataFolderOverride(std::string(GX_UI_DATA_DIR) + "/pictures");
   InstallGuiMessageSink();
   InstallArenaView();
   SetPrompter(&gPrompter);
+  if (MainFrame != nullptr && CurrentStationClass != nullptr) return;
   if (MainFrame == nullptr) {
     MainFrame = new MainWindow;
     MainFrame->SetClientSize(800, 600);
@@ -78,6 +81,20 @@ void StartGame() {
   CurrentStationClass = &UIArena;
   CurrentStation = kStationArena;
   Pump();
+}
+
+void StopGame() {
+  if (MainFrame == nullptr) return;
+  ResetGame();
+  CurrentStation = kNoStation;
+  if (CurrentStationClass != nullptr) CurrentStationClass->Deinit();
+  CurrentStationClass = nullptr;
+  cStation* const stations[] = {&UIArena, &DraftingBoard, &HardwareStore, &IconFactory, &RecordingStudio};
+  for (cStation* station : stations) station->Destroy();
+  MainFrame->Destroy();
+  MainFrame = nullptr;
+  Pump();
+  SetPrompter(nullptr);
 }
 
 void Pump() {

@@ -30,8 +30,12 @@ class TestPrompter : public Prompter {
   int (*modalAnswer)(wxDialog& dialog) = nullptr;
 };
 
-// Starts the toolkit and the game's window once; later calls only return.
+// Starts the toolkit (unless the test program has) and the game's window;
+// while the window stands, later calls only return.
 void StartGame();
+// Closes the window and destroys the stations again, as Exit does, so that
+// the next test (of any fixture) starts the game afresh.
+void StopGame();
 TestPrompter& Prompts();
 // No robots, no battle, nothing selected, the arena station current, a
 // client area of 800 by 600.

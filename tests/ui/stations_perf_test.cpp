@@ -114,5 +114,5 @@ TEST(StationsPerformance, FastestKeepsUpWithTheSimulation) {
   RecordProperty("headless", static_cast<int>(headless));
   RecordProperty("battle_and_stats", static_cast<int>(battle));
   EXPECT_GT(battle, 0.0);
-  ResetGame();
+  StopGame();
 }

@@ -83,5 +83,5 @@ TEST(StationScreens, BattleAndEditingStations) {
   IconFactory.currentColour = 30;
   Shoot("icon-factory");
   Switch(kStationArena);
-  ResetGame();
+  StopGame();
 }

@@ -26,7 +26,7 @@ namespace {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetGame(); }
-  void TearDown() override { ResetGame(); }
+  void TearDown() override { StopGame(); }
 
   void Open(const HARDWARE& hw, int station) {
     Robot robot;
@@ -143,6 +143,7 @@ TEST(IconPalette, HoldsTheCubeAndTheRamps) {
   EXPECT_EQ(IconFactory.palette[216 % 16][216 / 16], wxColour(252, 0, 0));
   EXPECT_EQ(IconFactory.palette[235 % 16][235 / 16], wxColour(0, 0, 0));
   EXPECT_EQ(IconFactory.palette[246 % 16][246 / 16], wxColour(252, 252, 252));
+  StopGame();
 }
 
 TEST_F(StoreTest, PaintedIconOfARobotWithoutIconsIsAddedWhenLeaving) {
