@@ -164,6 +164,23 @@ TEST_F(ScoringTest, SelfKillEarnsNothing) {
   EXPECT_EQ(TournamentManager.GetScore(1), 1u);
 }
 
+// The Winners' Circle group scores the robots that fight it. The last
+// Winners' Circle duel is (1, 2) of the ranked roster, while the final group
+// holds ranks 0, 1, 2 in slots 0, 1, 2: the survivor at rank 0 earns the group
+// points, not the robot of that last duel.
+TEST_F(ScoringTest, WinnersCircleGroupCreditsItsOwnFighters) {
+  const std::string a = MakeRobot("DiesA", robots::Suicide());
+  const std::string b = MakeRobot("DiesB", robots::Suicide());
+  const std::string lives = MakeRobot("Lives", robots::Sitter());
+  ASSERT_TRUE(Start({a, b, lives}, kComplete, 1, 1, 1, 1, 2));
+  RunToEnd();
+  ASSERT_EQ(TournamentManager.GetRosterEntry(0).name, "Lives");
+  // Two survivals of the final group, scaled by (3 - 1) x 1 / 2.
+  EXPECT_EQ(TournamentManager.GetRosterEntry(0).score[3], 2u);
+  EXPECT_EQ(TournamentManager.GetRosterEntry(1).score[3], 0u);
+  EXPECT_EQ(TournamentManager.GetRosterEntry(2).score[3], 0u);
+}
+
 // A Team tournament: team mates share their points in the report.
 TEST_F(ScoringTest, TeamTournamentListsEqualScoresForTeamMates) {
   std::vector<std::string> paths;
