@@ -90,6 +90,19 @@ TEST_F(ReportTest, ScalingWrapsAsUnsignedAndPrintsSigned) {
       << body;
 }
 
+// With five robots, 2^30 bouts per Winners' Circle duel make the duel divisor
+// 2^30 x 4, which wraps to 0: the score is left as it stands rather than
+// divided by zero.
+TEST_F(ReportTest, DivisorThatWrapsToZeroLeavesTheScore) {
+  Prepare(kComplete,
+          {Entry("A", 0, 0, 7, 0), Entry("B", 0, 0, 0, 0), Entry("C", 0, 0, 0, 0), Entry("D", 0, 0, 0, 0),
+           Entry("E", 0, 0, 0, 0)},
+          1, 1, 1, Word{1} << 30, 1);
+  End();
+  EXPECT_EQ(At(0).name, "A");
+  EXPECT_EQ(At(0).score[2], 7u);
+}
+
 // Eight robots: ranked by the sum of all four scores; the Winners' Circle
 // columns only for the first six lines.
 TEST_F(ReportTest, CompleteLayout) {
