@@ -177,6 +177,37 @@ TEST_F(WalkTest, SameSeedReplaysTheSameGroups) {
   EXPECT_NE(Fights(RunToEnd()), once);
 }
 
+// The game's tournaments take no seed: the first bout, and the first bout of
+// each later phase (started by the arena itself), seed the generator from the
+// clock; every other bout continues the running random sequence.
+TEST_F(WalkTest, WithoutASeedOnlyEachPhaseStartsFromTheClock) {
+  TournamentManager.UseSeed(false, 0);
+  const std::vector<std::string> paths = MakeRobots(3, robots::Suicide());
+  constexpr Word kMark = -7;
+  TheArena.SetSeed(kMark);
+  ASSERT_TRUE(Start(paths, kBasic, 2, 1, 1, 26, 1000));
+  EXPECT_NE(TheArena.GetSeed(), kMark) << "the first bout is seeded from the clock";
+  TheArena.SetSeed(kMark);
+  struct Reseed {
+    UWord boutsFought;
+    Word phase;
+    bool operator==(const Reseed& o) const { return boutsFought == o.boutsFought && phase == o.phase; }
+  };
+  std::vector<Reseed> reseeds;
+  for (int n = 0; TournamentManager.IsTournamentRunning(); ++n) {
+    ASSERT_LT(n, 100000);
+    const Reseed before{TournamentManager.GetBoutsFought(), TournamentManager.GetPhase()};
+    TournamentManager.SimulateChronon();
+    if (TheArena.GetSeed() != kMark) {
+      reseeds.push_back(before);
+      TheArena.SetSeed(kMark);
+    }
+  }
+  EXPECT_EQ(TournamentManager.GetBoutsFought(), 3u * 2u + 3u);
+  ASSERT_EQ(reseeds.size(), 1u);
+  EXPECT_TRUE((reseeds[0] == Reseed{6, 1})) << "the first group bout, after the six duel bouts";
+}
+
 TEST_F(WalkTest, TitlesFollowThePhases) {
   TitleRecorder recorder;
   ASSERT_TRUE(Start(MakeRobots(3, robots::Suicide()), kBasic, 2, 1, 1, 26, 1000));
