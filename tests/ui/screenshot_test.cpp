@@ -1,0 +1,59 @@
+// A picture of the main window during a battle, kept in the build folder as
+// a test artefact (ui-artefacts/main_window.png) for people to look at.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+#include <set>
+
+#include "core/arena/globals.h"
+#include "core/tournament/tournament.h"
+#include "game_fixture.h"
+#include "ui/shell/commands.h"
+#include "ui/shell/main.h"
+
+TEST_F(GameTest, ScreenshotOfTheMainWindow) {
+  std::string a = MakeRobotFile("Gunner", "gunner.txt");
+  std::string b = MakeRobotFile("Wanderer", "wanderer.txt");
+  std::string c = MakeRobotFile("Jumper", "jumper.txt");
+  ASSERT_TRUE(Start());
+  if (wxWindow* splash = wxWindow::FindWindowByName("rsrcSplash")) splash->Destroy();
+  MainFrame->SetSize(0, 0, 760, 560);
+  prompter.fileAnswers = {a, b, c};
+  for (int i = 0; i < 3; ++i) Command(kCmdOpen);
+  SelectedRobot = 1;
+  Command(kCmdFast);
+  Command(kCmdStartBattle);
+  for (int i = 0; i < 60 && TournamentManager.GetBattleState(); ++i) {
+    wxIdleEvent idle;
+    MainFrame->GetEventHandler()->ProcessEvent(idle);
+  }
+  MainFrame->Raise();
+  MainFrame->Refresh();
+  MainFrame->Update();
+  for (int i = 0; i < 5; ++i) Pump();
+  MainFrame->RedrawArena(true);
+
+  wxRect area = MainFrame->GetScreenRect();
+  wxBitmap shot(area.GetWidth(), area.GetHeight());
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+  }
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  std::string path = ArtefactFolder() + "/main_window.png";
+  ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+
+  // The status panel at the right edge is drawn: not all one colour.
+  wxImage image = shot.ConvertToImage();
+  wxPoint client = MainFrame->GetClientAreaOrigin();
+  int panelX = image.GetWidth() - 100;
+  std::set<unsigned long> colours;
+  for (int y = client.y; y < image.GetHeight(); y += 3)
+    colours.insert((image.GetRed(panelX, y) << 16) | (image.GetGreen(panelX, y) << 8) |
+                   image.GetBlue(panelX, y));
+  EXPECT_GT(colours.size(), 1u);
+}
