@@ -48,15 +48,21 @@ void CPU::ArcOperator(bool sine) {
   Word v[2];
   if (!PopOperands(v, 2)) return;
   const Word a = v[0], b = v[1];
-  const char* name = sine ? "arcsin" : "arccos";
   if (a == 0) {
-    RobotErrorMessage("Number out of range for %s: %s", pc, name, b < 0 ? "-infinity" : "infinity");
+    const char* infinity = b < 0 ? "-infinity" : "infinity";
+    if (sine)
+      RobotErrorMessage("Number out of range for arcsin: %s", pc, infinity);
+    else
+      RobotErrorMessage("Number out of range for arccos: %s", pc, infinity);
     Kill(KILLER_BUGGY);
     return;
   }
   const double q = static_cast<double>(b) / static_cast<double>(a);
   if (q < -1.0 || q > 1.0) {
-    RobotErrorMessage("Number out of range for %s: %f", pc, name, q);
+    if (sine)
+      RobotErrorMessage("Number out of range for arcsin: %f", pc, q);
+    else
+      RobotErrorMessage("Number out of range for arccos: %f", pc, q);
     Kill(KILLER_BUGGY);
     return;
   }

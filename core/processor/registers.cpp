@@ -197,11 +197,12 @@ void CPU::Store(Word reg, Word value) {
     case REG_SHIELD:
       SetShield(value);
       return;
-    // A robot of the 450 rules carries its gun as rubber, normal or
-    // explosive bullets, and its mines and missiles under their own flags.
+    // The gun is the bullets flag, or explosive bullets bought on their own
+    // (priced as the gun and the grade). Rubber bullets are a free grade of
+    // the 450 rules, never a gun by themselves. A robot of the 450 rules
+    // carries its mines and missiles under their own flags.
     case REG_FIRE:
-      FireWeapon(MUNITION_BULLET, hardware.bullets || hardware.rbullets || hardware.xbullets,
-                 "Bullets not equipped", value);
+      FireWeapon(MUNITION_BULLET, hardware.bullets || hardware.xbullets, "Bullets not equipped", value);
       return;
     case REG_MINE:
       FireWeapon(MUNITION_MINE, hardware.mines || hardware.mines0450, "Mines not equipped", value);

@@ -178,6 +178,46 @@ TEST_F(ProcessorTest, WeaponsLaunchWithTheirEnergy) {
   }
 }
 
+// The weapon flags of the 450 rules: mines and missiles bought under them
+// fire; explosive bullets are the gun even without the plain flag; rubber
+// bullets alone (a free grade) are no gun.
+TEST_F(ProcessorTest, WeaponFlagsOfThe450Rules) {
+  struct Flags {
+    const char* source;
+    void (*equip)(HARDWARE&);
+    std::vector<UWord> types;
+    const char* fault;
+  };
+  const Flags cases[] = {
+      {"5 fire' store", [](HARDWARE& hw) { hw.rbullets = true; }, {}, "Bullets not equipped"},
+      {"5 fire' store", [](HARDWARE& hw) { hw.xbullets = true; }, {MUNITION_BULLET}, ""},
+      {"5 mine' store", [](HARDWARE& hw) { hw.mines0450 = true; }, {MUNITION_MINE}, ""},
+      {"5 missile' store", [](HARDWARE& hw) { hw.missiles0450 = true; }, {MUNITION_MISSILE}, ""},
+  };
+  for (const Flags& c : cases) {
+    SCOPED_TRACE(c.source);
+    Restart();
+    AddSource(c.source);
+    Start();
+    HARDWARE& hw = CPUInspector::Hardware(Cpu(0));
+    hw.bullets = false;
+    c.equip(hw);
+    Place(0, 150, 150);
+    Run(1);
+    std::vector<UWord> types;
+    for (const Munition& m : MunitionList()) types.push_back(m.GetType());
+    EXPECT_EQ(types, c.types);
+    const std::vector<RobotFault> faults = Faults();
+    if (*c.fault == '\0') {
+      EXPECT_TRUE(faults.empty()) << faults.front().text;
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_EQ(faults[0].text, c.fault);
+      EXPECT_EQ(Cpu(0).GetKiller(), KILLER_BUGGY);
+    }
+  }
+}
+
 // Without the guard a robot may spend below 0; it then runs nothing more
 // this chronon and resumes once regeneration has brought it back to 0.
 TEST_F(ProcessorTest, SpendingBelowZeroStopsTheRobot) {
