@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
   wxFileName::Mkdir(home, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  // Caches (the font cache above all) are shared by all test programs: made
+  // afresh for each, they would cost seconds per test.
+  std::string cache = ArtefactFolder() + "/cache";
+  wxFileName::Mkdir(cache, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
 
   wxApp::SetInstance(new GantrexApp);
   int wxArgc = 1;
