@@ -28,11 +28,11 @@ bool Icon::Load(std::FILE* file, int size) {
 }
 
 bool Icon::Load32(std::FILE* file) {
-  // The flags end with exactly one line feed: the pixel bytes follow at once
-  // and may themselves begin with whitespace.
+  // One character (the writer's line feed) ends the flags: the pixel bytes
+  // follow at once and may themselves begin with whitespace.
   std::uint64_t flags;
   if (!textreader::ReadUnsigned(file, kRoleUnnamed, flags)) return false;
-  if (std::fgetc(file) != '\n') return false;
+  if (std::fgetc(file) == EOF) return false;
   NullError("Flags read; about to load data");
   std::array<unsigned char, kIconBytes> pixels;
   if (std::fread(pixels.data(), 1, kIconBytes, file) != kIconBytes) return false;

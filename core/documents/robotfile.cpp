@@ -129,8 +129,11 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
         Error("Error: Invalid file format: file %s", path);
         return false;
       }
-      // Exactly one space separates the length from the source bytes.
-      if (std::fgetc(file) != ' ' || static_cast<std::uint64_t>(Remaining(file)) < length) {
+      // One character (the writer's space) separates the length from the
+      // source bytes, which may themselves begin with whitespace.
+      std::fgetc(file);
+      const long left = Remaining(file);
+      if (left < 0 || static_cast<std::uint64_t>(left) < length) {
         Error("Error: Corrupted file %s", path);
         return false;
       }
@@ -214,18 +217,19 @@ std::string BackupName(const std::string& path) {
   return base + ".bak";
 }
 
-// What stands at a path: nothing, a file (with its permissions), or
-// something that is not a file (a folder...).
+// What stands at a path: nothing, a file, or something that is not a file
+// (a folder...).
 enum class Existing { kNothing, kFile, kOther };
 
-Existing WhatIsAt(const std::string& path, mode_t& mode) {
+Existing WhatIsAt(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? Existing::kNothing : Existing::kOther;
-  mode = st.st_mode & 07777;
   return S_ISREG(st.st_mode) ? Existing::kFile : Existing::kOther;
 }
 
-// A new file beside path that did not exist before ("x": never an existing file).
+// A new file beside path that did not exist before ("x": never an existing
+// file). It is created as any new file is: the robot file that replaces the
+// old one has the permissions the user's file-creation mask gives.
 std::FILE* CreateTemporary(const std::string& path, std::string& tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = path + ".tmp" + (attempt == 0 ? std::string() : std::to_string(attempt));
@@ -283,8 +287,7 @@ bool Robot::Save() {
   }
   // Only a file is ever replaced (a folder of that name would otherwise be
   // moved to the backup name).
-  mode_t mode = 0;
-  const Existing existing = WhatIsAt(path, mode);
+  const Existing existing = WhatIsAt(path);
   if (existing == Existing::kOther) {
     Error("Error opening robot file %s for saving.", path.c_str());
     return false;
@@ -299,8 +302,6 @@ bool Robot::Save() {
   }
   bool ok = WriteTo(file);
   ok = std::fclose(file) == 0 && ok;
-  // The new file keeps the permissions of the one it replaces.
-  if (ok && existing == Existing::kFile) ::chmod(tempPath.c_str(), mode);
   if (!ok) {
     std::remove(tempPath.c_str());
     Error("Error saving file %s", path.c_str());

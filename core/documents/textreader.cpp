@@ -86,12 +86,17 @@ bool ReadQuoted(std::FILE* file, std::size_t width, std::string& text) {
   if (!SkipSpace(file)) return false;
   if (std::fgetc(file) != '"') return false;
   int c;
+  std::size_t read = 0;
+  bool cut = false;
   while ((c = std::fgetc(file)) != EOF && c != '"') {
-    // A NUL would cut the text short wherever it is used as a C string, so
-    // that a loaded name or date could never be written back.
-    if (text.size() == width || c == '\0') return false;
-    text.push_back(static_cast<char>(c));
+    if (read == width) return false;
+    ++read;
+    // The text ends at a NUL, as a C string does; the rest up to the quote
+    // is read and dropped.
+    if (c == '\0') cut = true;
+    if (!cut) text.push_back(static_cast<char>(c));
   }
+  // A text that a NUL cut to nothing could be written but never read again.
   return c == '"' && !text.empty();
 }
 

@@ -24,7 +24,8 @@ bool ReadUnsigned(std::FILE* file, std::uint64_t max, std::uint64_t& value);
 // The same with an optional '-': the value lies in [min, max].
 bool ReadSigned(std::FILE* file, std::int64_t min, std::int64_t max, std::int64_t& value);
 // Whitespace, a double quote, 1 to width characters other than a double
-// quote or a NUL, and the closing double quote.
+// quote, and the closing double quote. The text ends at a NUL (C string
+// semantics); false when that leaves it empty.
 bool ReadQuoted(std::FILE* file, std::size_t width, std::string& text);
 // The bytes from the current position to the end of the file; -1 when the
 // file cannot tell.

@@ -31,13 +31,12 @@ struct NulCase {
   std::string header;
 };
 
-// A NUL inside the robot's name or a date used to load, and then the robot
-// saved a name or date cut at the NUL ("") that no reader accepts: the saved
-// file could never be opened again. Such a file is now refused at once.
-TEST(FuzzRegression, NulInsideQuotedTextIsRefused) {
+// A NUL at the start of the robot's name or a date used to load as an empty
+// text, and then the robot saved a name or date ("") that no reader accepts:
+// the saved file could never be opened again. Such a file is refused at once.
+TEST(FuzzRegression, NulEmptyingQuotedTextIsRefused) {
   const NulCase cases[] = {
       {"name starting with NUL", "GTRX2 \"\0ab\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\n"s},
-      {"name with NUL inside", "GTRX2 \"ab\0cd\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\n"s},
       {"code date starting with NUL", "GTRX2 \"Bot\" 2 0 0\n\"0\" \"\0\0\0X0\" \"0\" \"0\" \"0\"\n"s},
   };
   for (const NulCase& c : cases) {
@@ -52,6 +51,29 @@ TEST(FuzzRegression, NulInsideQuotedTextIsRefused) {
     EXPECT_EQ(sink.Errors()[0], "Error: Invalid file format: file " + path);
     std::remove(path.c_str());
   }
+}
+
+// A NUL later in a name or date ends the text there, as in any C string: the
+// robot loads with the text before it and saves a file that loads again.
+TEST(FuzzRegression, NulInsideQuotedTextEndsIt) {
+  const std::string path = TempFile("nul_inside.bot");
+  const std::string copy = TempFile("nul_copy.bot");
+  WriteAll(path,
+           "GTRX2 \"ab\0cd\" 2 0 0\n\"0\" \"today\0x\" \"0\" \"0\" \"0\"\n"s + kHardware + "END_ROBOT\n");
+  RecordingSink sink;
+  Robot robot;
+  ASSERT_TRUE(robot.Load(path.c_str()));
+  EXPECT_STREQ(robot.GetRobotName(), "ab");
+  EXPECT_STREQ(robot.GetCodeDate(), "today");
+  ASSERT_TRUE(robot.SetSaveFile(copy.c_str()));
+  ASSERT_TRUE(robot.Save());
+  Robot again;
+  ASSERT_TRUE(again.Load(copy.c_str()));
+  EXPECT_STREQ(again.GetRobotName(), "ab");
+  EXPECT_STREQ(again.GetCodeDate(), "today");
+  EXPECT_TRUE(sink.Errors().empty());
+  std::remove(path.c_str());
+  std::remove(copy.c_str());
 }
 
 // The file the fuzzer found, shortened: whatever loads must save and load again.

@@ -86,6 +86,26 @@ TEST(Robot, RolesMoveBetweenIcons) {
   EXPECT_EQ(robot.GetRoleIcon(7), 0);
 }
 
+// Role 1 shows icon 0 by default without icon 0 holding that role: giving
+// role 1 to another icon must not take away a role icon 0 does hold.
+TEST(Robot, OnlyTheIconHoldingARoleGivesItUp) {
+  Robot robot = WithIcons(2);
+  ASSERT_TRUE(robot.SetIcon(0, Picture(0).data(), kRoleShieldsUp));
+  ASSERT_EQ(robot.GetRoleIcon(kRoleShieldsDown), 0);  // the default entry
+  ASSERT_TRUE(robot.SetIcon(1, Picture(1).data(), kRoleShieldsDown));
+  EXPECT_EQ(robot.GetIconFlags(0), 2u);
+  EXPECT_EQ(robot.GetIconFlags(1), 1u);
+  EXPECT_EQ(Shown(robot, -1), 1);
+  EXPECT_EQ(Shown(robot, -2), 0);
+  EXPECT_EQ(Shown(robot, -3), 0);
+  // The same through AddIcon.
+  ASSERT_TRUE(robot.SetIcon(1, Picture(1).data(), kRoleNormal));
+  ASSERT_TRUE(robot.AddIcon(Picture(2).data(), kRoleShieldsDown));
+  EXPECT_EQ(robot.GetIconFlags(0), 2u);
+  EXPECT_EQ(Shown(robot, -1), 2);
+  EXPECT_EQ(Shown(robot, -2), 0);
+}
+
 TEST(Robot, AddIconTakesItsRoleAtOnce) {
   Robot robot = WithIcons(2);
   ASSERT_TRUE(robot.AddIcon(Picture(7).data(), kRoleShieldsUp));

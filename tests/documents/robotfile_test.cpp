@@ -282,6 +282,21 @@ TEST_F(RobotFile, DuplicateRolesInAFileKeepTheLaterIcon) {
   EXPECT_EQ(robot.GetIconFlags(1), 6u);
 }
 
+// Loading registers the roles in file order; icon 0 keeps the role it holds
+// when a later icon takes role 1, whose default entry names icon 0.
+TEST_F(RobotFile, LoadedRolesKeepEveryHolder) {
+  WriteAll(Path("roles.bot"), "GTRX2 \"R\" 2 2 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\nICON32 2\n" +
+                                  std::string(kIconBytes, 'a') + "\nEND_ICON\nICON32 1\n" +
+                                  std::string(kIconBytes, 'b') + "\nEND_ICON\nEND_ROBOT\n");
+  Robot robot;
+  ASSERT_TRUE(robot.Load(Path("roles.bot").c_str()));
+  EXPECT_EQ(robot.GetIconFlags(0), 2u);
+  EXPECT_EQ(robot.GetIconFlags(1), 1u);
+  EXPECT_EQ(robot.GetIcon(-1)[0], 'b');
+  EXPECT_EQ(robot.GetIcon(-2)[0], 'a');
+  EXPECT_EQ(robot.GetIcon(-4)[0], 'b');
+}
+
 // A header that announced more icons than its file held leaves empty slots;
 // the robot must still save, with the real count.
 TEST_F(RobotFile, EmptyIconSlotsAreSkippedOnSaving) {
@@ -361,7 +376,6 @@ std::vector<Malformed> MalformedFiles() {
       {"source too long for its length", Header() + "SOURCE_CODE 2 abc END_SOURCE_CODE\nEND_ROBOT\n",
        corrupted},
       {"source without end", Header() + "SOURCE_CODE 3 abc\nEND_ROBOT\n", corrupted},
-      {"source without separator", Header() + "SOURCE_CODE 3\nabc END_SOURCE_CODE\nEND_ROBOT\n", corrupted},
       {"bytecode without count", Header() + "BYTECODE x END_BYTECODE\nEND_ROBOT\n", invalid},
       {"huge bytecode count", Header() + "BYTECODE 4000000000 1 2 END_BYTECODE\nEND_ROBOT\n", corrupted},
       {"bytecode count beyond the file", Header() + "BYTECODE 10 1 2 3 END_BYTECODE\nEND_ROBOT\n", corrupted},
@@ -381,7 +395,8 @@ std::vector<Malformed> MalformedFiles() {
       {"icon flags 8", Header("1 0") + "ICON32 8\n" + px + "\nEND_ICON\nEND_ROBOT\n", "Corrupted file %s"},
       {"icon without flags", Header("1 0") + "ICON32 \n" + px + "\nEND_ICON\nEND_ROBOT\n",
        "Corrupted file %s"},
-      {"icon flags without line feed", Header("1 0") + "ICON32 1 " + px + "\nEND_ICON\nEND_ROBOT\n",
+      {"icon flags at the end",
+       Header("1 0") + "SOURCE_CODE 3100 " + std::string(3100, ' ') + " END_SOURCE_CODE\nICON32 1",
        "Corrupted file %s"},
       {"icon pixels cut short",
        Header("1 0") + "SOURCE_CODE 3100 " + std::string(3100, ' ') + " END_SOURCE_CODE\nICON32 1\n" +
@@ -398,6 +413,37 @@ std::vector<Malformed> MalformedFiles() {
       {"long block word", Header() + std::string(150, 'W') + "\nEND_ROBOT\n",
        "Unexpected block " + std::string(99, 'W') + newer},
   };
+}
+
+// One character ends a source length and one ends icon flags, whatever it
+// is (the writer puts a space and a line feed there); the bytes after it are
+// the source or the pixels, whitespace and all. Saving again writes the
+// usual separators.
+TEST_F(RobotFile, AnyOneCharacterEndsALengthOrFlags) {
+  const std::vector<unsigned char> picture = BinaryPicture(7);
+  const std::string pixels(picture.begin(), picture.end());
+  const struct {
+    const char* sourceSeparator;
+    const char* flagsSeparator;
+  } kCases[] = {{"\n", " "}, {"\t", "\r"}, {"x", "y"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sourceSeparator);
+    WriteAll(Path("sep.bot"), Header("1 0") + "SOURCE_CODE 5" + c.sourceSeparator +
+                                  "  abc END_SOURCE_CODE\nICON32 2" + c.flagsSeparator + pixels +
+                                  "\nEND_ICON\nEND_ROBOT\n");
+    RecordingSink sink;
+    Robot robot;
+    ASSERT_TRUE(robot.Load(Path("sep.bot").c_str()));
+    EXPECT_TRUE(sink.Errors().empty());
+    EXPECT_EQ(std::string(robot.GetSource(), robot.GetSourceLength()), "  abc");
+    EXPECT_EQ(robot.GetIconFlags(0), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(robot.GetIcon(-2)), kIconBytes), pixels);
+    robot.SetSaveFile(Path("canonical.bot").c_str());
+    ASSERT_TRUE(robot.Save());
+    EXPECT_EQ(ReadAll(Path("canonical.bot")),
+              Header("1 0") + "HARDWARE  1000\n\n ENERGY40 SHIELD0 DAMAGE30 CPU15 TURRET0\n END_HARDWARE\n" +
+                  "SOURCE_CODE 5   abc END_SOURCE_CODE\nICON32 2\n" + pixels + "\nEND_ICON\nEND_ROBOT\n");
+  }
 }
 
 std::string Fill(std::string format, const std::string& path) {
@@ -578,22 +624,29 @@ TEST_F(RobotFile, AFolderIsNeverReplaced) {
   robot.SetRobotName("Folder");
   robot.SetSaveFile(Path("robots").c_str());
   EXPECT_FALSE(robot.Save());
-  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error opening robot file " + Path("robots") + " for saving."});
+  EXPECT_EQ(sink.Errors(),
+            std::vector<std::string>{"Error opening robot file " + Path("robots") + " for saving."});
   struct stat st;
   ASSERT_EQ(::stat(Path("robots").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_FALSE(Exists(Path("robots.bak")));
 }
 
-TEST_F(RobotFile, ReplacedFileKeepsItsPermissions) {
+// Saving makes the robot file anew, with the permissions of any new file;
+// the old file, permissions and all, becomes the backup.
+TEST_F(RobotFile, SavedFileIsANewFile) {
+  const mode_t oldMask = ::umask(022);
   Robot robot;
   robot.SetRobotName("Private");
   robot.SetSaveFile(Path("private.bot").c_str());
   ASSERT_TRUE(robot.Save());
   ASSERT_EQ(::chmod(Path("private.bot").c_str(), 0600), 0);
   ASSERT_TRUE(robot.Save());
+  ::umask(oldMask);
   struct stat st;
   ASSERT_EQ(::stat(Path("private.bot").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_EQ(::stat(Path("private.bak").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
