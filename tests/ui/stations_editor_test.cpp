@@ -85,7 +85,9 @@ TEST_F(DraftingBoardTest, RobotErrorYesLandsOnTheFaultyInstruction) {
   UIArena.StartBattle(false);
   for (int k = 0; k < 3 && CurrentStation == kStationArena; ++k) TournamentManager.SimulateChronon();
   Pump();
-  ASSERT_EQ(CurrentStation, kStationDraftingBoard);
+  std::string asked;
+  for (const AskedBox& box : Prompts().boxes) asked += box.caption + ": " + box.text + "\n";
+  ASSERT_EQ(CurrentStation, kStationDraftingBoard) << asked;
   ASSERT_NE(DraftingBoard.sourceText, nullptr);
   EXPECT_EQ(Selected(), "drop");
   const std::string source = Bot().GetSource();
