@@ -118,6 +118,8 @@ inline const ProgramCase kTrigonometry[] = {
     {"1 0 arctan print", {90}},
     {"0 1 arctan print", {180}},
     {"0 0 arctan print", {0}},
+    // -b is taken exactly: (0, -2147483648) points straight up.
+    {"0 -2000000000 147483648 - arctan print", {0}},
     {"1 arctan", {}, "Stack underflow", 1},
 };
 

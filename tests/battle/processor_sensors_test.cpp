@@ -196,6 +196,19 @@ TEST_F(SensorTest, ScannerReadsTheRobotInSight) {
   EXPECT_EQ(Prints(0), (std::vector<Word>{33, 42, 20, 100, 0, 3}));
 }
 
+// A turn is committed only at the end of the chronon: the robot reads its own
+// new aim at once, the scanner of another robot the old one until then.
+TEST_F(SensorTest, ScannerSeesTheCommittedAimUntilTheChrononEnds) {
+  HARDWARE scanner = TestHardware();
+  scanner.scanners = true;
+  Other target{250, 155};
+  target.source = "45 aim' store aim print";
+  Setup("aim' srecall print sync aim' srecall print", 100, 150, {target}, 0, scanner);
+  Run(2);
+  EXPECT_EQ(Prints(1), std::vector<Word>{45});
+  EXPECT_EQ(Prints(0), (std::vector<Word>{90, 45}));
+}
+
 TEST_F(SensorTest, ScannerFaults) {
   HARDWARE scanner = TestHardware();
   scanner.scanners = true;
