@@ -167,6 +167,7 @@ void Arena::EnumerateMunitions(void (*fn)(Munition&)) {
 
 bool Arena::StartBattle(bool sameSeed, bool reseed) {
   SetCurrentRobotQuery(CurrentRobotForMessages, RobotNameForMessages);
+  EnsureMath();
   chronon = 1;
   if (reseed) {
     if (!sameSeed) seed = static_cast<Word>(std::time(nullptr));
@@ -303,13 +304,23 @@ bool Arena::ApplyHits(UWord i) {
                        type == MUNITION_EXPLOSION || type == 20;
     const bool flash =
         type != MUNITION_FLAME && type != MUNITION_TACNUKE && type != MUNITION_EXPLOSION && type != 20;
-    if (flash) {
-      munitions.list_insert(Munition(1, chronon, MUNITION_IMPACT, 0, 0, hitX, hitY));
-      if (!stays) {
-        munitions.prev();
-        munitions.list_remove();  // the cursor moves on to the flash
-      }
-    } else {
+    // When no node can be had for the flash the hit goes without one; the
+    // cursor then still stands on the hitting munition.
+    const bool flashed =
+        flash && munitions.list_insert(Munition(1, chronon, MUNITION_IMPACT, 0, 0, hitX, hitY));
+    if (!stays && flashed) {
+      munitions.prev();
+      munitions.list_remove();  // the cursor moves on to the flash
+    } else if (!stays) {
+      // Removed without a flash, the walk goes on with its successor; at the
+      // tail it ends (the cursor would fall back on a munition already tested).
+      const auto mark = munitions.mark_cursor();
+      munitions.next();
+      const bool last = !munitions.is_item();
+      munitions.restore_cursor(mark);
+      munitions.list_remove();
+      if (last) break;
+    } else if (!flashed) {
       munitions.next();
     }
   }
@@ -324,7 +335,13 @@ bool Arena::SimulateChronon() {
     cpu.InitChronon();
     cpu.SimulateChronon();
   }
-  if (!running) return false;
+  if (!running) {
+    // A robot's turn stopped the battle (an error the user answered, a robot
+    // asked for that does not exist): the others do not run and nothing
+    // moves or hits, but the chronon counts. A stopped battle does not go on.
+    ++chronon;
+    return false;
+  }
   UpdateMunitions();
   for (UWord i = 0; i < numRobots; ++i) {
     currentRobot = i;

@@ -14,6 +14,10 @@ void InitMath() {
   }
 }
 
+void EnsureMath() {
+  if (SineTable[0] != -1.0f || CosineTable[90] != 1.0f) InitMath();
+}
+
 float radians(float deg) { return static_cast<float>(static_cast<double>(deg) * kRobotPi / 180.0); }
 
 float degrees(float rad) { return static_cast<float>(static_cast<double>(rad) * 180.0 / kRobotPi); }

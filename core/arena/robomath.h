@@ -19,6 +19,11 @@ extern float CosineTable[360];
 
 // Fills both tables; call once before any battle. Calling it again is harmless.
 void InitMath();
+// Fills the tables unless they are filled already (filled tables hold -1 at
+// SineTable[0] and 1 at CosineTable[90]; tables never filled hold 0). Every
+// battle starts with it, so no host can fight on empty tables, where every
+// ray would miss and the range finder would read 0.
+void EnsureMath();
 
 // deg * pi / 180 and rad * 180 / pi, each rounded to single precision.
 float radians(float deg);

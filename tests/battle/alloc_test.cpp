@@ -15,8 +15,11 @@ std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
 std::atomic<int> gOtherSizes{0};
 std::size_t gNodeSize = 0;
+// While set, a munition list node cannot be had.
+std::atomic<bool> gFailNodes{false};
 
 void* Allocate(std::size_t size) {
+  if (gFailNodes.load(std::memory_order_relaxed) && size == gNodeSize) throw std::bad_alloc();
   if (gCounting.load(std::memory_order_relaxed)) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (size != gNodeSize) gOtherSizes.fetch_add(1, std::memory_order_relaxed);
@@ -91,6 +94,33 @@ TEST_F(AllocationTest, BusyBattleAllocatesOnlyMunitionNodes) {
   EXPECT_GT(allocations, 50);  // robots fired, munitions hit
   EXPECT_EQ(gOtherSizes.load(), 0);
   EXPECT_TRUE(sink.Texts(RecordedMessage::kRobotError).empty());
+}
+
+TEST_F(AllocationTest, AHitWithoutRoomForItsFlashStillSpendsOnlyItsMunition) {
+  // A bullet that strikes when no node is left for the impact flash is
+  // removed all the same, once, and the munitions beside it stay untouched.
+  for (bool bulletFirst : {false, true}) {
+    ClearArena();
+    Add();
+    Add();
+    Start();
+    Place(0, 50, 250);
+    Place(1, 150, 150);
+    Committed(1).shield = 0;
+    Committed(1).damage = 100;
+    SetCurrent(0);
+    const Munition bullet(1, 0, MUNITION_BULLET, 20, 90, 105, 150);  // strikes in chronon 1
+    const Munition mine(1, 0, MUNITION_MINE, 20, 0, 250, 50);
+    AddMunitionAt(bulletFirst ? mine : bullet);
+    AddMunitionAt(bulletFirst ? bullet : mine);
+    gFailNodes = true;
+    TheArena.SimulateChronon();
+    gFailNodes = false;
+    EXPECT_EQ(Cpu(1).GetDamage(), 80) << bulletFirst;
+    const std::vector<Munition> left = MunitionList();
+    ASSERT_EQ(left.size(), 1u) << bulletFirst;
+    EXPECT_EQ(left[0].GetType(), static_cast<UWord>(MUNITION_MINE)) << bulletFirst;
+  }
 }
 
 }  // namespace

@@ -273,6 +273,68 @@ TEST_F(ArenaTest, EndRules) {
   EXPECT_FALSE(TheArena.SimulateChronon());  // nobody at all
 }
 
+// Stops the battle when a robot fails, as the game does when the player
+// chooses to go to the error.
+class StoppingSink : public RecordingSink {
+ public:
+  void RobotError(const std::string& text, int robot, Word instruction) override {
+    RecordingSink::RobotError(text, robot, instruction);
+    TheArena.StopBattle();
+  }
+};
+
+TEST_F(ArenaTest, ARobotThatStopsTheBattleEndsTheChrononButItCounts) {
+  for (int i = 0; i < 3; ++i) Add({Op(OP_END)});
+  Start();
+  for (UWord i = 0; i < 3; ++i) Committed(i).energy = 50;
+  SetCurrent(0);
+  TheArena.AddMunition(MUNITION_BULLET, 10, 90);
+  const float bulletX = MunitionList()[0].GetX();
+  StoppingSink stopping;
+  EXPECT_FALSE(TheArena.SimulateChronon());
+  EXPECT_FALSE(TheArena.IsRunning());
+  EXPECT_FALSE(TheArena.GetBattleState());
+  EXPECT_EQ(TheArena.GetChronon(), 2u);
+  // Only the robot that ran first failed; the others never ran.
+  const Word first = TheArena.GetOrder(0);
+  ASSERT_EQ(stopping.Texts(RecordedMessage::kRobotError).size(), 1u);
+  for (UWord i = 0; i < 3; ++i) EXPECT_EQ(Cpu(i).IsAlive(), static_cast<Word>(i) != first) << i;
+  // Nothing moved, regenerated or hit.
+  ASSERT_EQ(MunitionList().size(), 1u);
+  EXPECT_EQ(MunitionList()[0].GetX(), bulletX);
+  for (UWord i = 0; i < 3; ++i) {
+    if (static_cast<Word>(i) != first) {
+      EXPECT_EQ(Cpu(i).GetEnergy(), 50) << i;
+    }
+  }
+}
+
+TEST_F(ArenaTest, ABattleFillsTheCompassTablesWhenNoOneHas) {
+  // A host that never built the tables still fights with them: the range
+  // finder sees the robot ahead instead of reading 0.
+  float sine[360], cosine[360];
+  std::copy(SineTable, SineTable + 360, sine);
+  std::copy(CosineTable, CosineTable + 360, cosine);
+  std::fill(SineTable, SineTable + 360, 0.0f);
+  std::fill(CosineTable, CosineTable + 360, 0.0f);
+  Add({Reg(REG_RANGE), Op(OP_RECALL), Op(OP_PRINT), Op(OP_SYNC), 0, Op(OP_JUMP)});
+  Add();
+  Start();
+  EXPECT_TRUE(std::equal(sine, sine + 360, SineTable));
+  EXPECT_TRUE(std::equal(cosine, cosine + 360, CosineTable));
+  // The origin of the range finder lies 10 below the centre when it looks right.
+  Place(0, 100, 150);
+  Place(1, 200, 160);
+  TheArena.SimulateChronon();
+  EXPECT_EQ(sink.Texts(RecordedMessage::kRobotPrint), std::vector<std::string>{"Robot R0 prints 90"});
+  // Filled tables are left as they are.
+  InitMath();
+  SineTable[1] = 0.5f;
+  Start();
+  EXPECT_EQ(SineTable[1], 0.5f);
+  InitMath();
+}
+
 TEST_F(ArenaTest, SoloBattleLastsWhileItsRobotLives) {
   Add({Op(OP_SYNC), Op(OP_SYNC), Op(OP_SYNC), Op(OP_END)});
   Start();
