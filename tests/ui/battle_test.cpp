@@ -10,10 +10,13 @@
 #include "core/documents/robot.h"
 #include "core/processor/cpu.h"
 #include "core/tournament/tournament.h"
+#include "core/view.h"
 #include "game_fixture.h"
+#include "ui/shell/arenaview.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/gantrex.h"
 #include "ui/shell/main.h"
+#include "ui/stations/UIarena.h"
 #include "ui/stations/editor.h"
 
 namespace {
@@ -185,4 +188,38 @@ TEST_F(GameTest, RobotErrorYesForARobotWithoutSource) {
   CurrentMessageSink().RobotError("Stack overflow at instruction 1.  Go to error?", 0, 0);
   EXPECT_EQ(CurrentStation, kStationDraftingBoard);
   EXPECT_EQ(SelectedRobot, 0);
+}
+
+namespace {
+
+// Raises a robot error from inside the start of a battle (while the robots'
+// processors are initialised), as a robot's fault during the start would.
+class FaultDuringStart : public ArenaView {
+ public:
+  void SetIcon(Word robot, const unsigned char* pixels) override {
+    ::SetIcon(robot, pixels);
+    if (armed && !fired) {
+      fired = true;
+      CurrentMessageSink().RobotError("Fault at instruction 1.  Go to error?", 0, 0);
+    }
+  }
+  bool armed = false;
+  bool fired = false;
+};
+
+}  // namespace
+
+TEST_F(BattleTest, YesToARobotErrorDuringTheStartStopsTheBattle) {
+  OpenRobots({{"Gunner", "gunner.txt"}, {"Wanderer", "wanderer.txt"}});
+  FaultDuringStart fault;
+  view::SetArenaView(&fault);
+  fault.armed = true;
+  prompter.messageAnswers = {wxID_YES};
+  Command(kCmdStartBattle);
+  InstallArenaView();
+  ASSERT_TRUE(fault.fired);
+  EXPECT_FALSE(TournamentManager.GetBattleState());
+  EXPECT_FALSE(TheArena.GetBattleState());  // the arena itself is stopped too
+  EXPECT_EQ(CurrentStation, kStationDraftingBoard);
+  EXPECT_EQ(MenuLabel(kCmdStartBattle), "&Start Battle\tAlt+B");
 }

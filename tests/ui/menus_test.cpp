@@ -1,12 +1,16 @@
 // The menus' enabling and check rules across stations, and the commands
 // that have no robot to act on.
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 
 #include "core/arena/globals.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
+#include "ui/shell/datapath.h"
 #include "ui/shell/main.h"
 #include "ui/stations/editor.h"
 
@@ -171,4 +175,29 @@ TEST_F(MenuTest, StatusPanelClicksSelectRobots) {
   EXPECT_EQ(SelectedRobot, 0);
   click(client.GetWidth() - 250, 60);  // left of the panel: not the shell's
   EXPECT_EQ(SelectedRobot, 0);
+}
+
+TEST_F(MenuTest, HelpOpensTheHelpBook) {
+  ASSERT_TRUE(Start());
+  ASSERT_NE(HelpController, nullptr);
+  Command(kCmdHelp);
+  EXPECT_TRUE(prompter.ErrorTexts().empty());
+  wxFrame* frame = HelpController->GetFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  HelpController->Quit();
+  Pump();
+}
+
+TEST_F(MenuTest, HelpWithoutABookSaysSo) {
+  for (const char* name : {"def0.bmp", "def1.bmp", "def2.bmp", "def3.bmp", "def4.bmp", "def5.bmp",
+                           "def0s.bmp", "def1s.bmp", "def2s.bmp", "def3s.bmp", "def4s.bmp", "def5s.bmp"})
+    ASSERT_TRUE(wxCopyFile(GameDataFolder() + "/" + name, scratch + "/" + name));
+  SetDataFolderOverride(scratch);
+  SetDataFolderOnly(true);
+  ASSERT_TRUE(Start());
+  Command(kCmdHelp);
+  std::vector<wxString> errors = prompter.ErrorTexts();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "The help book could not be opened.");
 }

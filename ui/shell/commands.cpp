@@ -350,7 +350,7 @@ void StartOrStopBattle(int id) {
   // A robot error answered Yes during the start has asked for the battle to stop.
   if (BattleStopRequested) {
     BattleStopRequested = false;
-    if (BattleInProgress()) StopBattleNow(false);
+    StopBattleNow(false);
     return;
   }
   if (!BattleInProgress()) return;
