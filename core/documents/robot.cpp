@@ -1,6 +1,7 @@
 #include "core/documents/robot.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/language/compiler.h"
 #include "core/messages.h"
@@ -96,12 +97,27 @@ bool Robot::Compile() {
   return true;
 }
 
-bool Robot::SetSource(const char* text) {
+namespace {
+
+// Copies text into a robot's text field; without memory the old text stays.
+bool CopyText(std::optional<std::string>& field, const char* text) {
   if (text == nullptr) {
-    source_.reset();
-  } else {
-    source_ = std::string(text);
+    field.reset();
+    return true;
   }
+  try {
+    field = std::string(text);
+  } catch (const std::bad_alloc&) {
+    Error("Out of memory");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Robot::SetSource(const char* text) {
+  if (!CopyText(source_, text)) return false;
   modified_ = true;
   return true;
 }
@@ -112,18 +128,13 @@ void Robot::SetHardware(const HARDWARE& hw) {
 }
 
 bool Robot::SetSaveFile(const char* path) {
-  if (path == nullptr) {
-    saveFile_.reset();
-  } else {
-    saveFile_ = std::string(path);
-  }
+  if (!CopyText(saveFile_, path)) return false;
   modified_ = true;
   return true;
 }
 
 bool Robot::SetRobotName(const char* name) {
-  if (!IsQuotable(name, kMaxRobotNameLength)) return false;
-  name_ = std::string(name);
+  if (!IsQuotable(name, kMaxRobotNameLength) || !CopyText(name_, name)) return false;
   modified_ = true;
   return true;
 }
@@ -205,7 +216,12 @@ bool Robot::SetIcon(Word index, const unsigned char* pixels, int flags) {
 
 bool Robot::AddIcon(const unsigned char* pixels, int flags) {
   if (pixels == nullptr) return false;
-  icons_.emplace_back();
+  try {
+    icons_.emplace_back();
+  } catch (const std::bad_alloc&) {
+    Error("Out of memory");
+    return false;
+  }
   Word i = GetNumIcons() - 1;
   icons_.back().SetData(pixels);
   GiveRole(i, flags);

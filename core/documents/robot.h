@@ -71,6 +71,8 @@ class Robot {
   const char* GetRobotName() const { return name_ ? name_->c_str() : nullptr; }
   // Refuses (false, nothing changes, no message) a name the robot file
   // cannot hold: empty, longer than 99 characters, or with a double quote.
+  // The text setters copy their text; without memory they report "Out of
+  // memory", keep the old text and return false.
   bool SetRobotName(const char* name);
 
   bool IsModified() const { return modified_; }
@@ -89,7 +91,8 @@ class Robot {
   // above 8, or negative, leaves its flags as they are). False when there is
   // no icon index.
   bool SetIcon(Word index, const unsigned char* pixels, int flags);
-  // Appends an icon with these pixels and the role flags.
+  // Appends an icon with these pixels and the role flags ("Out of memory"
+  // and false when it cannot be made).
   bool AddIcon(const unsigned char* pixels, int flags);
   // The role table, indexed by role 1 to 7 (entry 0 unused): an icon index,
   // or minus the role whose icon stands in.

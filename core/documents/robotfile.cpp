@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/documents/robot.h"
@@ -47,7 +48,15 @@ bool Robot::Load(const char* path) {
     Error("Error opening robot file %s", path);
     return false;
   }
-  return LoadFrom(closer.file, path);
+  // Counts and lengths are checked against the file's size before anything
+  // is made for them, yet a large enough file may still ask for more memory
+  // than there is.
+  try {
+    return LoadFrom(closer.file, path);
+  } catch (const std::bad_alloc&) {
+    Error("Out of memory");
+    return false;
+  }
 }
 
 bool Robot::LoadFrom(std::FILE* file, const char* path) {

@@ -466,6 +466,55 @@ TEST_F(RobotFile, MalformedFilesAreRefusedWithTheirMessage) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Files big enough for what they announce (sparse, so they cost no disk),
+// read with the address space held to what the test process uses now plus
+// 512 MiB: whatever cannot be made is "Out of memory", not a crash.
+TEST_F(RobotFile, OutOfMemoryWhileLoading) {
+#ifdef GX_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer keeps its own account of memory";
+#else
+  const struct {
+    const char* what;
+    std::string head;
+  } kCases[] = {
+      {"icons", Header("1400000 0")},
+      {"source", Header() + "SOURCE_CODE 4000000000 "},
+      {"bytecode", Header() + "BYTECODE 2000000000 "},
+  };
+  long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  ASSERT_NE(statm, nullptr);
+  ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
+  std::fclose(statm);
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("huge.bot");
+    WriteAll(path, c.head);
+    ASSERT_EQ(::truncate(path.c_str(), 4500000000LL), 0);
+    RecordingSink sink;
+    Robot robot;
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &small), 0);
+    const bool loaded = robot.Load(path.c_str());
+    ::setrlimit(RLIMIT_AS, &saved);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Out of memory"});
+    std::remove(path.c_str());
+  }
+#endif
+}
+
 TEST_F(RobotFile, MissingFile) {
   RecordingSink sink;
   Robot robot;
