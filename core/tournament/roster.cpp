@@ -44,8 +44,10 @@ bool WriteRoster(const char* path, const std::vector<std::string>& entries) {
     return false;
   }
   bool ok = true;
+  // Each entry is written whole: a NUL read from a roster file stays in its
+  // entry and must not cut the rest of the line off.
   for (const std::string& entry : entries) {
-    if (std::fprintf(file, "%s\n", entry.c_str()) < 0) {
+    if (std::fwrite(entry.data(), 1, entry.size(), file) != entry.size() || std::fputc('\n', file) == EOF) {
       ok = false;
       break;
     }
