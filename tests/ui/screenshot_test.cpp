@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include <set>
 
@@ -13,6 +14,32 @@
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
+
+namespace {
+
+// Saves what the screen shows of a window.
+bool Capture(wxWindow* window, const std::string& path) {
+  window->Raise();
+  window->Refresh();
+  window->Update();
+  // The window must be mapped and painted before the screen shows it.
+  for (int i = 0; i < 10; ++i) {
+    Pump();
+    wxTheApp->Yield(true);
+    wxMilliSleep(20);
+  }
+  wxRect area = window->GetScreenRect();
+  wxBitmap shot(area.GetWidth(), area.GetHeight());
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+  }
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  return shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace
 
 TEST_F(GameTest, ScreenshotOfTheMainWindow) {
   std::string a = MakeRobotFile("Gunner", "gunner.txt");
@@ -30,25 +57,12 @@ TEST_F(GameTest, ScreenshotOfTheMainWindow) {
     wxIdleEvent idle;
     MainFrame->GetEventHandler()->ProcessEvent(idle);
   }
-  MainFrame->Raise();
-  MainFrame->Refresh();
-  MainFrame->Update();
-  for (int i = 0; i < 5; ++i) Pump();
-  MainFrame->RedrawArena(true);
-
-  wxRect area = MainFrame->GetScreenRect();
-  wxBitmap shot(area.GetWidth(), area.GetHeight());
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-  }
-  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
   std::string path = ArtefactFolder() + "/main_window.png";
-  ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+  ASSERT_TRUE(Capture(MainFrame, path)) << path;
 
   // The status panel at the right edge is drawn: not all one colour.
-  wxImage image = shot.ConvertToImage();
+  wxImage image(path, wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(image.IsOk());
   wxPoint client = MainFrame->GetClientAreaOrigin();
   int panelX = image.GetWidth() - 100;
   std::set<unsigned long> colours;
