@@ -14,7 +14,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -125,9 +124,8 @@ void UnregisterDialogResources() {
 
 long LeadingNumber(const wxString& text) {
   std::string s(text.mb_str());
-  errno = 0;
-  long value = std::strtol(s.c_str(), nullptr, 10);  // 0 when there are no digits
-  return value;
+  // 0 when there are no digits; beyond the range of long, its limit.
+  return std::strtol(s.c_str(), nullptr, 10);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,12 +155,15 @@ bool ResourceDialog::SetControlText(const char* control, const wxString& text) {
 
 // ---------------------------------------------------------------------------
 
-wxBEGIN_EVENT_TABLE(ButtonDialog, ResourceDialog) EVT_BUTTON(wxID_ANY, ButtonDialog::OnButton)
-    EVT_CLOSE(ButtonDialog::OnClose) EVT_CHAR_HOOK(ButtonDialog::OnCharHook) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ButtonDialog, ResourceDialog)
+  EVT_BUTTON(wxID_ANY, ButtonDialog::OnButton)
+  EVT_CLOSE(ButtonDialog::OnClose)
+  EVT_CHAR_HOOK(ButtonDialog::OnCharHook)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-        ButtonDialog::ButtonDialog(wxWindow* parent, const char* resource) {
-  loaded_ = Load(parent, resource);
-}
+ButtonDialog::ButtonDialog(wxWindow* parent, const char* resource) { loaded_ = Load(parent, resource); }
 
 void ButtonDialog::OnButton(wxCommandEvent& event) {
   int id = event.GetId();
@@ -184,12 +185,17 @@ void ButtonDialog::OnCharHook(wxKeyEvent& event) {
 
 // ---------------------------------------------------------------------------
 
-wxBEGIN_EVENT_TABLE(SplashDialog, ResourceDialog) EVT_CHAR_HOOK(SplashDialog::OnKey)
-    EVT_LEFT_UP(SplashDialog::OnMouseUp) EVT_MIDDLE_UP(SplashDialog::OnMouseUp)
-        EVT_RIGHT_UP(SplashDialog::OnMouseUp) EVT_BUTTON(kIdSplashButton, SplashDialog::OnButton)
-            wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(SplashDialog, ResourceDialog)
+  EVT_CHAR_HOOK(SplashDialog::OnKey)
+  EVT_LEFT_UP(SplashDialog::OnMouseUp)
+  EVT_MIDDLE_UP(SplashDialog::OnMouseUp)
+  EVT_RIGHT_UP(SplashDialog::OnMouseUp)
+  EVT_BUTTON(kIdSplashButton, SplashDialog::OnButton)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-                SplashDialog::SplashDialog(wxWindow* parent) {
+SplashDialog::SplashDialog(wxWindow* parent) {
   loaded_ = Load(parent, "rsrcSplash");
   if (!loaded_) return;
   // The picture covers the whole splash, so its button sees the mouse first.
@@ -216,15 +222,17 @@ void SplashDialog::OnButton(wxCommandEvent&) { Dismiss(); }
 
 // ---------------------------------------------------------------------------
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(TournamentDialog, ResourceDialog)
-    EVT_RADIOBOX(kIdTournamentType, TournamentDialog::OnType)
-        EVT_BUTTON(kIdSelectRobots, TournamentDialog::OnSelect)
-            EVT_BUTTON(kIdCancel, TournamentDialog::OnCancel) EVT_CLOSE(TournamentDialog::OnClose)
-                EVT_CHAR_HOOK(TournamentDialog::OnCharHook) wxEND_EVENT_TABLE()
+  EVT_RADIOBOX(kIdTournamentType, TournamentDialog::OnType)
+  EVT_BUTTON(kIdSelectRobots, TournamentDialog::OnSelect)
+  EVT_BUTTON(kIdCancel, TournamentDialog::OnCancel)
+  EVT_CLOSE(TournamentDialog::OnClose)
+  EVT_CHAR_HOOK(TournamentDialog::OnCharHook)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-                    TournamentDialog::TournamentDialog(wxWindow* parent) {
-  loaded_ = Load(parent, "rsrcTournament");
-}
+TournamentDialog::TournamentDialog(wxWindow* parent) { loaded_ = Load(parent, "rsrcTournament"); }
 
 const char* TournamentDialog::Description(int type) {
   static const char* const kDescriptions[] = {
@@ -265,14 +273,19 @@ void TournamentDialog::OnCharHook(wxKeyEvent& event) {
 
 // ---------------------------------------------------------------------------
 
-wxBEGIN_EVENT_TABLE(RosterDialog, ResourceDialog) EVT_BUTTON(kIdRosterAdd, RosterDialog::OnAdd)
-    EVT_BUTTON(kIdRosterRemove, RosterDialog::OnRemove) EVT_BUTTON(kIdRosterSave, RosterDialog::OnSaveList)
-        EVT_BUTTON(kIdRosterLoad, RosterDialog::OnLoadList) EVT_BUTTON(kIdRosterDone, RosterDialog::OnDone)
-            EVT_CLOSE(RosterDialog::OnClose) EVT_CHAR_HOOK(RosterDialog::OnCharHook) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(RosterDialog, ResourceDialog)
+  EVT_BUTTON(kIdRosterAdd, RosterDialog::OnAdd)
+  EVT_BUTTON(kIdRosterRemove, RosterDialog::OnRemove)
+  EVT_BUTTON(kIdRosterSave, RosterDialog::OnSaveList)
+  EVT_BUTTON(kIdRosterLoad, RosterDialog::OnLoadList)
+  EVT_BUTTON(kIdRosterDone, RosterDialog::OnDone)
+  EVT_CLOSE(RosterDialog::OnClose)
+  EVT_CHAR_HOOK(RosterDialog::OnCharHook)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-                RosterDialog::RosterDialog(wxWindow* parent) {
-  loaded_ = Load(parent, "rsrcDlgRoster");
-}
+RosterDialog::RosterDialog(wxWindow* parent) { loaded_ = Load(parent, "rsrcDlgRoster"); }
 
 std::vector<std::string> RosterDialog::GetRobots() const {
   std::vector<std::string> robots;
@@ -326,11 +339,15 @@ void RosterDialog::OnCharHook(wxKeyEvent& event) {
 
 // ---------------------------------------------------------------------------
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(TournamentParamsDialog, ResourceDialog)
-    EVT_BUTTON(wxID_ANY, TournamentParamsDialog::OnButton) EVT_CLOSE(TournamentParamsDialog::OnClose)
-        EVT_CHAR_HOOK(TournamentParamsDialog::OnCharHook) wxEND_EVENT_TABLE()
+  EVT_BUTTON(wxID_ANY, TournamentParamsDialog::OnButton)
+  EVT_CLOSE(TournamentParamsDialog::OnClose)
+  EVT_CHAR_HOOK(TournamentParamsDialog::OnCharHook)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-            TournamentParamsDialog::TournamentParamsDialog(wxWindow* parent, int) {
+TournamentParamsDialog::TournamentParamsDialog(wxWindow* parent, int) {
   loaded_ = Load(parent, "rsrcTournamentParams");
 }
 

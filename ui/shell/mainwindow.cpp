@@ -39,10 +39,10 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_COMMAND_RANGE(kNoNegEnergyId, kFirstWeaponId + 9, wxEVT_CHECKBOX, MainWindow::UpdateHardware)
   EVT_COMBOBOX(kAttributeChoiceId, MainWindow::UpdateIcon)
   EVT_IDLE(MainWindow::OnIdle)
-wxEND_EVENT_TABLE()
-    // clang-format on
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    MainWindow::MainWindow()
+MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Gantrex Generation II", wxDefaultPosition, wxSize(551, 390),
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) {
   SetIcon(wxIcon(ICON_APP_MAIN_xpm));
