@@ -2,6 +2,7 @@
 #include <wx/busyinfo.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "core/arena/globals.h"
@@ -108,6 +109,9 @@ void MainWindow::UpdateHardware(wxCommandEvent&) { HardwareStore.Update(); }
 
 void MainWindow::UpdateIcon(wxCommandEvent&) { IconFactory.SetModified(); }
 
+// How long Fastest simulates between two looks at the window.
+constexpr long kFastestSliceMs = 40;
+
 void MainWindow::OnIdle(wxIdleEvent& event) {
   // A modal box shown during a chronon (a robot's print, a robot error) runs
   // its own event loop, and the toolkit's yield below handles idle time too:
@@ -121,11 +125,16 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
   if (TournamentManager.GetBattleState()) {
     event.RequestMore();
     if (CombatSpeed == 240) {
-      // Fastest draws only every other chronon, but always the last one.
-      if (!TournamentManager.SimulateChronon())
-        RedrawArena(true);
-      else if (TheArena.GetChronon() % 2 == 1)
-        RedrawArena(false);
+      // Fastest runs as many chronons as fit in a slice of time, then draws
+      // once: one chronon per idle event would leave the simulation waiting
+      // on the toolkit's event loop, and no screen shows more frames than
+      // that. The last chronon of a battle is always drawn.
+      wxStopWatch slice;
+      bool going = true;
+      do {
+        going = TournamentManager.SimulateChronon();
+      } while (going && TournamentManager.GetBattleState() && slice.Time() < kFastestSliceMs);
+      RedrawArena(!going);
     } else if (CombatSpeed == 120) {
       RedrawArena(!TournamentManager.SimulateChronon());
     } else if (CombatSpeed > 0 && static_cast<double>(BattleTimer.Time()) > 1000.0 / CombatSpeed) {
