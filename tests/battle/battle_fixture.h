@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -38,7 +39,9 @@ inline HARDWARE TestHardware(UWord energy = 100, UWord shield = 0, UWord damage 
 // hasCode false) and loads it into robot.
 inline bool MakeRobot(Robot& robot, const std::string& name, const HARDWARE& hw,
                       const std::vector<Word>& code, bool hasCode = true) {
-  std::string path = ::testing::TempDir() + "gx_battle_" + name + ".bot";
+  // Test programs run in parallel: each process writes its own file.
+  std::string path =
+      ::testing::TempDir() + "gx_battle_" + std::to_string(static_cast<long>(getpid())) + "_" + name + ".bot";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   std::fprintf(f, "GTRX2 \"%s\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\nHARDWARE ", name.c_str());
