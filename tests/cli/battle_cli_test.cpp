@@ -1,10 +1,8 @@
 // gantrex-cli battle, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,54 +10,16 @@
 #include <vector>
 
 #include "core/documents/hardware.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string TempPath(const std::string& name) {
-  static int counter = 0;
-  return testing::TempDir() + "gx_battle_cli_" + std::to_string(getpid()) + "_" + std::to_string(++counter) +
-         "_" + name;
-}
-
-CliRun RunCli(const std::vector<std::string>& args) {
-  const std::string outPath = TempPath("out");
-  const std::string errPath = TempPath("err");
-  std::string command = Quote(CliPath()) + " battle";
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
-  const int status = std::system(command.c_str());
-  CliRun run;
-  if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return run;
-}
+const char kTempPrefix[] = "gx_battle_cli_";
 
 // A source file in a fresh directory, named so that its stem is `stem`.
 std::string WriteSource(const std::string& stem, const std::string& text) {
-  const std::string dir = TempPath("dir");
+  const std::string dir = TempPath(kTempPrefix, "dir");
   mkdir(dir.c_str(), 0700);
   const std::string path = dir + "/" + stem + ".txt";
   std::ofstream(path, std::ios::binary) << text;
@@ -87,8 +47,8 @@ TEST(BattleCli, SameSeedSameTraceAcrossProcesses) {
                                          Sample("wanderer"),
                                          Sample("jumper"),
                                          Sample("grenadier")};
-  CliRun first = RunCli(args);
-  CliRun second = RunCli(args);
+  CliRun first = RunCli("battle", args);
+  CliRun second = RunCli("battle", args);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
   std::vector<std::string> a = Lines(first.out), b = Lines(second.out);
@@ -96,12 +56,12 @@ TEST(BattleCli, SameSeedSameTraceAcrossProcesses) {
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "first difference at line " << i + 1;
   std::vector<std::string> args43 = args;
   args43[1] = "43";
-  EXPECT_NE(RunCli(args43).out, first.out);
+  EXPECT_NE(RunCli("battle", args43).out, first.out);
 }
 
 TEST(BattleCli, TextOutput) {
-  CliRun run =
-      RunCli({"--seed", "7", "--trace", "--max-chronons", "20", Sample("gunner"), Sample("wanderer")});
+  CliRun run = RunCli(
+      "battle", {"--seed", "7", "--trace", "--max-chronons", "20", Sample("gunner"), Sample("wanderer")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> lines = Lines(run.out);
   ASSERT_GE(lines.size(), 4u);
@@ -127,19 +87,19 @@ TEST(BattleCli, TextOutput) {
 TEST(BattleCli, TheClockSeedIsPrintedAndReplays) {
   const std::vector<std::string> robots = {"--max-chronons", "200", "--trace", Sample("gunner"),
                                            Sample("jumper")};
-  CliRun run = RunCli(robots);
+  CliRun run = RunCli("battle", robots);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::smatch m;
   const std::string first = Lines(run.out).front();
   ASSERT_TRUE(std::regex_match(first, m, std::regex("Seed: (-?\\d+)"))) << first;
   std::vector<std::string> replay = {"--seed", m[1]};
   replay.insert(replay.end(), robots.begin(), robots.end());
-  EXPECT_EQ(RunCli(replay).out, run.out);
+  EXPECT_EQ(RunCli("battle", replay).out, run.out);
 }
 
 TEST(BattleCli, PrintsAndErrorsInOrder) {
   const std::string path = WriteSource("talker", "5 print 6 print\n 0 pull\n");
-  CliRun run = RunCli({"--seed", "1", path});
+  CliRun run = RunCli("battle", {"--seed", "1", path});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "Seed: 1\n"
@@ -153,7 +113,7 @@ TEST(BattleCli, PrintsAndErrorsInOrder) {
 
 TEST(BattleCli, KilledByNamesTheKiller) {
   const std::string duck = WriteSource("duck", kIdle);
-  CliRun run = RunCli({"--seed", "3", Sample("gunner"), duck});
+  CliRun run = RunCli("battle", {"--seed", "3", Sample("gunner"), duck});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> lines = Lines(run.out);
   ASSERT_GE(lines.size(), 3u);
@@ -166,17 +126,18 @@ TEST(BattleCli, KilledByNamesTheKiller) {
 
 TEST(BattleCli, TeammatesEndTheBattleAtOnce) {
   const std::string a = WriteSource("a", kIdle), b = WriteSource("b", kIdle), c = WriteSource("c", kIdle);
-  CliRun together = RunCli({"--seed", "1", "--team", "0=4", "--team", "1=4", a, b});
+  CliRun together = RunCli("battle", {"--seed", "1", "--team", "0=4", "--team", "1=4", a, b});
   ASSERT_EQ(together.exitCode, 0) << together.err;
   EXPECT_NE(together.out.find("\nChronons: 1\n"), std::string::npos) << together.out;
   // A third robot without a team keeps the battle going to the limit.
-  CliRun three = RunCli({"--seed", "1", "--max-chronons", "50", "--team", "0=4", "--team", "1=4", a, b, c});
+  CliRun three =
+      RunCli("battle", {"--seed", "1", "--max-chronons", "50", "--team", "0=4", "--team", "1=4", a, b, c});
   EXPECT_NE(three.out.find("\nChronons: 50\n"), std::string::npos) << three.out;
 }
 
 TEST(BattleCli, RobotFiles) {
   // A robot file with a laser: the robot keeps its own name and hardware.
-  const std::string path = TempPath("zapper.bot");
+  const std::string path = TempPath(kTempPrefix, "zapper.bot");
   {
     HARDWARE hw;
     DefaultHardware(hw);
@@ -191,7 +152,7 @@ TEST(BattleCli, RobotFiles) {
                  "END_ROBOT\n");
     std::fclose(f);
   }
-  CliRun run = RunCli({"--seed", "2", "--max-chronons", "3", path, WriteSource("duck", kIdle)});
+  CliRun run = RunCli("battle", {"--seed", "2", "--max-chronons", "3", path, WriteSource("duck", kIdle)});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // 120 energy, 20 for the laser, 2 back in each of three chronons.
   EXPECT_NE(run.out.find("\nZap Zap\tAlive\t0\t120\t106\t50\n"), std::string::npos) << run.out;
@@ -199,19 +160,19 @@ TEST(BattleCli, RobotFiles) {
 }
 
 TEST(BattleCli, RefusedRobots) {
-  const std::string broken = TempPath("broken.bot");
+  const std::string broken = TempPath(kTempPrefix, "broken.bot");
   std::ofstream(broken, std::ios::binary) << "GTRX2 \"x\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\nNONSENSE\n";
-  CliRun run = RunCli({broken});
+  CliRun run = RunCli("battle", {broken});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("error: Unexpected block NONSENSE found in file"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
 
   const std::string bad = WriteSource("bad", "1 2\n  3 nowhere\n");
-  run = RunCli({bad});
+  run = RunCli("battle", {bad});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(bad + ":2:5: error: "), std::string::npos) << run.err;
 
-  run = RunCli({"/nonexistent/robot.txt"});
+  run = RunCli("battle", {"/nonexistent/robot.txt"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("error: cannot read /nonexistent/robot.txt"), std::string::npos) << run.err;
   std::remove(broken.c_str());
@@ -231,7 +192,7 @@ TEST(BattleCli, WrongCommandLines) {
       {"--frobnicate", r},
   };
   for (const auto& args : cases) {
-    CliRun run = RunCli(args);
+    CliRun run = RunCli("battle", args);
     EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "" : args[0]);
     EXPECT_NE(run.err.find("Usage: gantrex-cli battle"), std::string::npos);
     EXPECT_EQ(run.out, "");
@@ -240,7 +201,8 @@ TEST(BattleCli, WrongCommandLines) {
 
 TEST(BattleCli, Json) {
   const std::string talker = WriteSource("talker", "5 print 0 pull\n");
-  CliRun run = RunCli({"--seed", "11", "--json", "--trace", "--max-chronons", "2", talker, Sample("gunner")});
+  CliRun run = RunCli("battle",
+                      {"--seed", "11", "--json", "--trace", "--max-chronons", "2", talker, Sample("gunner")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string& j = run.out;
   EXPECT_EQ(j.front(), '{');
@@ -264,7 +226,7 @@ TEST(BattleCli, Json) {
   int depth = 0;
   for (char c : j) depth += c == '{' || c == '[' ? 1 : c == '}' || c == ']' ? -1 : 0;
   EXPECT_EQ(depth, 0);
-  CliRun plain = RunCli({"--seed", "11", "--json", "--max-chronons", "2", talker});
+  CliRun plain = RunCli("battle", {"--seed", "11", "--json", "--max-chronons", "2", talker});
   EXPECT_EQ(plain.out.find("\"trace\""), std::string::npos);
 }
 

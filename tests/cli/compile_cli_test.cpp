@@ -1,62 +1,19 @@
 // gantrex-cli compile, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string TempPath(const std::string& name) {
-  static int counter = 0;
-  return testing::TempDir() + "gx_compile_cli_" + std::to_string(getpid()) + "_" + std::to_string(++counter) +
-         "_" + name;
-}
-
-CliRun RunCli(const std::vector<std::string>& args) {
-  const std::string outPath = TempPath("out");
-  const std::string errPath = TempPath("err");
-  std::string command = Quote(CliPath());
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
-  const int status = std::system(command.c_str());
-  CliRun run;
-  if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return run;
-}
+const char kTempPrefix[] = "gx_compile_cli_";
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
-  const std::string path = TempPath(name);
+  const std::string path = TempPath(kTempPrefix, name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -116,7 +73,7 @@ TEST(CompileCli, WarningDoesNotStopTheCompilation) {
 }
 
 TEST(CompileCli, UnreadableFileOrBadCommandLineExitTwo) {
-  const std::string missing = TempPath("does_not_exist.txt");
+  const std::string missing = TempPath(kTempPrefix, "does_not_exist.txt");
   CliRun run = RunCli({"compile", missing});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");

@@ -1,69 +1,28 @@
 // gantrex-cli make and info, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/documents/robot.h"
 #include "core/language/compiler.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/recording_sink.h"
 
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-std::string TempPath(const std::string& name) {
-  static int counter = 0;
-  return testing::TempDir() + "gx_documents_cli_" + std::to_string(getpid()) + "_" +
-         std::to_string(++counter) + "_" + name;
-}
-
-CliRun RunCli(const std::vector<std::string>& args) {
-  const std::string outPath = TempPath("out");
-  const std::string errPath = TempPath("err");
-  std::string command = Quote(CliPath());
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
-  const int status = std::system(command.c_str());
-  CliRun run;
-  if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return run;
-}
+const char kTempPrefix[] = "gx_documents_cli_";
 
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  const std::string path = TempPath(name);
+  const std::string path = TempPath(kTempPrefix, name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -142,7 +101,7 @@ const char kSource[] = "  { a source with leading blanks }\nstart: 1 2 + drop st
 
 TEST(MakeCli, DefaultRobot) {
   const std::string source = WriteTemp("default.txt", kSource);
-  const std::string out = TempPath("default.bot");
+  const std::string out = TempPath(kTempPrefix, "default.bot");
   CliRun run = RunCli({"make", "--name", "Default Dan", source, out});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -168,7 +127,7 @@ TEST(MakeCli, DefaultRobot) {
 
 TEST(MakeCli, HardwareWords) {
   const std::string source = WriteTemp("hw.txt", kSource);
-  const std::string out = TempPath("hw.bot");
+  const std::string out = TempPath(kTempPrefix, "hw.bot");
   CliRun run =
       RunCli({"make", "--name", "Armed", "--hardware",
               "BULLETS MISSILES  ENERGY160 SHIELD25 DAMAGE150 CPU45 TURRET1 FLAK_ARMOR", source, out});
@@ -202,7 +161,7 @@ TEST(MakeCli, HardwareWords) {
 TEST(MakeCli, RefusalsChangeNothing) {
   const std::string source = WriteTemp("r.txt", kSource);
   const std::string broken = WriteTemp("broken.txt", "1 2 + nowhere jump\n");
-  const std::string out = TempPath("r.bot");
+  const std::string out = TempPath(kTempPrefix, "r.bot");
   const std::string old = "not really a robot, but it must survive";
   const std::string bmp = WriteTemp("ok.bmp", Bmp(BmpForm()));
   const struct {
@@ -227,7 +186,7 @@ TEST(MakeCli, RefusalsChangeNothing) {
       {{"--icon", "9=" + bmp}, 2, "error: --icon '9="},
       {{"--icon", "Shields Sideways=" + bmp}, 2, "error: --icon 'Shields Sideways="},
       {{"--icon", bmp}, 2, "error: --icon '"},
-      {{"--icon", "1=" + TempPath("missing.bmp")}, 1, "error: cannot read "},
+      {{"--icon", "1=" + TempPath(kTempPrefix, "missing.bmp")}, 1, "error: cannot read "},
       {{"--bogus"}, 2, "error: unknown option '--bogus'\n"},
   };
   for (const auto& c : kCases) {
@@ -255,7 +214,7 @@ TEST(MakeCli, RefusalsChangeNothing) {
       {{"make", source, out}, 2, "error: --name NAME is required\n"},
       {{"make", "--name", "X", source}, 2, "error: expected SOURCE and OUT.bot\n"},
       {{"make", "--name", "X", broken, out}, 1, broken + ":1:7: error: nowhere: Unknown token\n"},
-      {{"make", "--name", "X", TempPath("missing.txt"), out}, 1, "error: cannot read "},
+      {{"make", "--name", "X", TempPath(kTempPrefix, "missing.txt"), out}, 1, "error: cannot read "},
   };
   for (const auto& c : kOthers) {
     std::ofstream(out, std::ios::binary) << old;
@@ -269,7 +228,7 @@ TEST(MakeCli, RefusalsChangeNothing) {
 
 TEST(MakeCli, IconsInOrderWithTheirRoles) {
   const std::string source = WriteTemp("icons.txt", kSource);
-  const std::string out = TempPath("icons.bot");
+  const std::string out = TempPath(kTempPrefix, "icons.bot");
   BmpForm topDown32;
   topDown32.height = -32;
   topDown32.bits = 32;
@@ -311,7 +270,7 @@ TEST(MakeCli, IconsInOrderWithTheirRoles) {
 
 TEST(MakeCli, OtherPictureFormsAreRefused) {
   const std::string source = WriteTemp("pic.txt", kSource);
-  const std::string out = TempPath("pic.bot");
+  const std::string out = TempPath(kTempPrefix, "pic.bot");
   BmpForm small;
   small.width = small.height = 16;
   BmpForm wide;
@@ -354,7 +313,7 @@ TEST(MakeCli, OtherPictureFormsAreRefused) {
 
 TEST(MakeCli, ReplacingKeepsTheOldFileAsBackup) {
   const std::string source = WriteTemp("again.txt", kSource);
-  const std::string out = TempPath("again.bot");
+  const std::string out = TempPath(kTempPrefix, "again.bot");
   ASSERT_EQ(RunCli({"make", "--name", "First", source, out}).exitCode, 0);
   const std::string first = ReadFile(out);
   CliRun run = RunCli({"make", "--name", "Second", source, out});
@@ -414,7 +373,7 @@ TEST(InfoCli, HardwareWordsGoBackIntoMake) {
   const std::size_t at = run.out.find("Hardware: ") + 10;
   const std::string words = run.out.substr(at, run.out.find('\n', at) - at);
   const std::string source = WriteTemp("words.txt", kSource);
-  const std::string out = TempPath("words.bot");
+  const std::string out = TempPath(kTempPrefix, "words.bot");
   ASSERT_EQ(RunCli({"make", "--name", "W", "--hardware", words, source, out}).exitCode, 0);
   RecordingSink sink;
   Robot made, fred;
@@ -424,7 +383,7 @@ TEST(InfoCli, HardwareWordsGoBackIntoMake) {
 }
 
 TEST(InfoCli, UnreadableAndMalformedFiles) {
-  const std::string missing = TempPath("missing.bot");
+  const std::string missing = TempPath(kTempPrefix, "missing.bot");
   const struct {
     std::string path;
     std::string err;
@@ -456,7 +415,7 @@ namespace {
 // compile takes a robot file too and compiles the source it holds.
 TEST(CompileCli, RobotFileSource) {
   const std::string source = WriteTemp("compiled.txt", kSource);
-  const std::string bot = TempPath("compiled.bot");
+  const std::string bot = TempPath(kTempPrefix, "compiled.bot");
   ASSERT_EQ(RunCli({"make", "--name", "C", source, bot}).exitCode, 0);
   CliRun fromText = RunCli({"compile", source});
   CliRun fromBot = RunCli({"compile", bot});
@@ -466,7 +425,7 @@ TEST(CompileCli, RobotFileSource) {
   CliRun count = RunCli({"compile", "--count", bot});
   EXPECT_EQ(count.out, RunCli({"compile", "--count", source}).out);
 
-  const std::string missing = TempPath("missing.bot");
+  const std::string missing = TempPath(kTempPrefix, "missing.bot");
   const struct {
     std::string path;
     std::string err;

@@ -4,7 +4,6 @@
 // operator or register page.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -12,18 +11,12 @@
 
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 
 namespace {
 
 std::string HelpDir() { return SourceDir() + "/ui/resources/help/"; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The pages named in the [FILES] section of help.hhp.
 std::set<std::string> ProjectPages() {

@@ -15,16 +15,10 @@
 
 #include "core/language/compiler.h"
 #include "tests/battle/processor_cases.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -6,13 +6,11 @@
 // parameters, a fixed seed) no robot dies Buggy or Overloaded, every robot
 // wins some bouts and none wins them all.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -28,6 +26,7 @@
 #include "core/language/keywords.h"
 #include "core/processor/cpu.h"
 #include "core/tournament/tournament.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/recording_sink.h"
 #include "ui/resources/pictures/pixelart.h"
@@ -49,13 +48,6 @@ struct SampleRobot {
   std::string IconPath() const { return SourceDir() + "/robots/icons/" + stem + ".txt"; }
   std::string BotPath() const { return SourceDir() + "/robots/" + stem + ".bot"; }
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::string HeaderLine(const std::string& source, const std::string& key) {
   std::istringstream in(source);
@@ -88,10 +80,6 @@ std::vector<SampleRobot> League(const std::string& league) {
   for (const SampleRobot& r : SampleRobots())
     if (r.league == league) out.push_back(r);
   return out;
-}
-
-std::string TempPath(const std::string& name) {
-  return testing::TempDir() + "gx_robots_" + std::to_string(getpid()) + "_" + name;
 }
 
 bool ParseHardware(const std::string& words, HARDWARE& hw) {
@@ -251,7 +239,7 @@ void RunLeague(const std::string& league) {
   for (const SampleRobot& r : robots) paths.push_back(r.BotPath());
   std::vector<const char*> cPaths;
   for (const std::string& p : paths) cPaths.push_back(p.c_str());
-  const std::string report = TempPath(league + "-report.txt");
+  const std::string report = TempPath("gx_robots_", league + "-report.txt");
 
   RecordingSink sink;
   TournamentManager.SetMaxPts(10000);

@@ -1,42 +1,22 @@
 // gantrex-cli tournament, run as a separate process over robot files made
 // from source here.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/recording_sink.h"
 
 namespace {
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class TournamentCli : public ::testing::Test {
  protected:
@@ -50,19 +30,6 @@ class TournamentCli : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  CliRun Run(const std::vector<std::string>& args) {
-    const std::string outPath = Path("stdout"), errPath = Path("stderr");
-    std::string command = Quote(CliPath()) + " tournament";
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
-  }
 
   // A robot that dies in its first chronon: every bout is decided at once.
   std::string MakeRobot(const std::string& name, const char* source = "1 drop") {
@@ -98,8 +65,8 @@ const char kThreeZeros[] =
 
 TEST_F(TournamentCli, RunsRobotFilesWritesAndPrintsTheReport) {
   const std::string report = Path("report.txt");
-  CliRun run = Run({"--type", "round-robin", "--solo", "2", "--report", report, MakeRobot("Ann"),
-                    MakeRobot("Bob"), MakeRobot("Cy")});
+  CliRun run = RunCli("tournament", {"--type", "round-robin", "--solo", "2", "--report", report,
+                                     MakeRobot("Ann"), MakeRobot("Bob"), MakeRobot("Cy")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "") << "no progress line off a terminal";
   EXPECT_EQ(run.out, ReadFile(report));
@@ -113,15 +80,15 @@ TEST_F(TournamentCli, ReadsARosterFile) {
   std::ofstream(roster, std::ios::binary) << MakeRobot("Ann") << "\r\n"
                                           << MakeRobot("Bob") << "\n"
                                           << MakeRobot("Cy");
-  CliRun run = Run({"--type=round-robin", "--report=" + Path("r.txt"), roster});
+  CliRun run = RunCli("tournament", {"--type=round-robin", "--report=" + Path("r.txt"), roster});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Body(run.out), kThreeZeros);
 }
 
 TEST_F(TournamentCli, RobotsThatFailToLoadAreLeftOut) {
   const std::string missing = Path("missing.bot");
-  CliRun run = Run({"--type", "basic", "--solo", "1", "--group", "1", "--rounds", "1", "--report",
-                    Path("r.txt"), MakeRobot("Ann"), missing, MakeRobot("Bob")});
+  CliRun run = RunCli("tournament", {"--type", "basic", "--solo", "1", "--group", "1", "--rounds", "1",
+                                     "--report", Path("r.txt"), MakeRobot("Ann"), missing, MakeRobot("Bob")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("error: Unable to load robot file " + missing + "\n"), std::string::npos) << run.err;
   EXPECT_EQ(Body(run.out),
@@ -132,7 +99,8 @@ TEST_F(TournamentCli, RobotsThatFailToLoadAreLeftOut) {
 
 TEST_F(TournamentCli, ReportThatCannotBeWrittenIsStillPrinted) {
   const std::string report = Path("no_such_dir/report.txt");
-  CliRun run = Run({"--type", "round-robin", "--report", report, MakeRobot("Ann"), MakeRobot("Bob")});
+  CliRun run =
+      RunCli("tournament", {"--type", "round-robin", "--report", report, MakeRobot("Ann"), MakeRobot("Bob")});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "error: Unable to create the tournament report " + report + "\n");
   EXPECT_EQ(Body(run.out),
@@ -142,11 +110,11 @@ TEST_F(TournamentCli, ReportThatCannotBeWrittenIsStillPrinted) {
 
 TEST_F(TournamentCli, RefusedTournamentsExitOne) {
   const std::string a = MakeRobot("Ann"), b = MakeRobot("Bob"), c = MakeRobot("Cy");
-  CliRun run = Run({"--type", "team", "--report", Path("r.txt"), a, b, c, a, b});
+  CliRun run = RunCli("tournament", {"--type", "team", "--report", Path("r.txt"), a, b, c, a, b});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "error: Error:Team combat requires at least 3 pairs of robots\n");
   EXPECT_EQ(run.out, "");
-  run = Run({"--type", "groups", "--report", Path("r.txt"), a});
+  run = RunCli("tournament", {"--type", "groups", "--report", Path("r.txt"), a});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "error: Error: Tournament roster must contain at least two robots\n");
   EXPECT_FALSE(std::filesystem::exists(Path("r.txt")));
@@ -180,7 +148,7 @@ TEST_F(TournamentCli, BadCommandLinesExitTwo) {
        "error: give either one roster file or robot files, not both\n"},
   };
   for (const auto& c : cases) {
-    CliRun run = Run(c.args);
+    CliRun run = RunCli("tournament", c.args);
     EXPECT_EQ(run.exitCode, 2) << run.err;
     if (c.message != nullptr) {
       EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
@@ -188,7 +156,7 @@ TEST_F(TournamentCli, BadCommandLinesExitTwo) {
     EXPECT_NE(run.err.find("Usage: gantrex-cli tournament --type"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  CliRun run = Run({"--type", "basic", "--report", r, Path("missing.ros")});
+  CliRun run = RunCli("tournament", {"--type", "basic", "--report", r, Path("missing.ros")});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "error: cannot read roster file " + Path("missing.ros") + "\n");
   EXPECT_FALSE(std::filesystem::exists(r));
@@ -208,7 +176,7 @@ TEST_F(TournamentCli, SameSeedReplaysTheTournament) {
     std::vector<std::string> args = {"--type",   "testing", "--solo", "2",  "--group",  "2",
                                      "--rounds", "1",       "--seed", seed, "--report", Path("r.txt")};
     args.insert(args.end(), robots.begin(), robots.end());
-    CliRun r = Run(args);
+    CliRun r = RunCli("tournament", args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // Line 2 without its timing: "Total N chronons".
     const std::size_t total = r.out.find("\nTotal ");
