@@ -4,17 +4,17 @@
 #include "core/arena/robomath.h"
 #include "core/processor/cpu.h"
 
-// Armour types and the damage each one stops.
+// Armour types. A damage type is stopped by the armour of the same number;
+// photocell armour (the laser's number) also turns the hit into energy.
 namespace {
 constexpr Word kPhotocellArmor = 4;  // stops lasers and turns them into energy
 constexpr Word kLiquidArmor = 7;     // stops glue and paint
-constexpr int kLaserDamage = 4;
 }  // namespace
 
 void CPU::Damage(int type, Word amount, Word killerCode) {
   if (killer != 0) return;
   if (hardware.armor == type) {
-    if (type == kLaserDamage) committed.energy = WrapAdd(committed.energy, amount);
+    if (hardware.armor == kPhotocellArmor) committed.energy = WrapAdd(committed.energy, amount);
     return;
   }
   const Word excess = WrapSub(amount, committed.shield);
