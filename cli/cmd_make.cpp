@@ -275,16 +275,16 @@ int RunMake(const std::vector<std::string>& args) {
       if (!value(hardwareWords)) return Usage("--hardware needs its WORDS");
       haveHardware = true;
     } else if (arg == "--icon") {
-      std::string spec;
-      if (!value(spec)) return Usage("--icon needs ROLE=FILE");
-      const std::size_t eq = spec.find('=');
+      std::string roleFile;
+      if (!value(roleFile)) return Usage("--icon needs ROLE=FILE");
+      const std::size_t eq = roleFile.find('=');
       IconOption icon;
-      if (eq == std::string::npos || eq + 1 >= spec.size())
-        return Usage("--icon '" + spec + "': expected ROLE=FILE, such as 1=shields-down.bmp");
-      if (!ParseRole(spec.substr(0, eq), icon.role))
-        return Usage("--icon '" + spec +
+      if (eq == std::string::npos || eq + 1 >= roleFile.size())
+        return Usage("--icon '" + roleFile + "': expected ROLE=FILE, such as 1=shields-down.bmp");
+      if (!ParseRole(roleFile.substr(0, eq), icon.role))
+        return Usage("--icon '" + roleFile +
                      "': the role is a number 0 to 7 or a role name such as \"Shields Down\"");
-      icon.path = spec.substr(eq + 1);
+      icon.path = roleFile.substr(eq + 1);
       icons.push_back(icon);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage("unknown option '" + arg + "'");

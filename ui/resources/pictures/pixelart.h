@@ -4,7 +4,7 @@
 //
 // An art file is line based:
 //   # a comment (outside a picture)
-//   colour C SPEC        the character C paints SPEC, a colour written as
+//   colour C VALUE       the character C paints VALUE, a colour written as
 //                        RRGGBB in hex, or one of the slot shades "slot",
 //                        "slot-dark", "slot-light", "slot-pale", which take
 //                        their colour from the slot a picture is rendered for
@@ -148,11 +148,11 @@ inline bool ParseArt(const std::string& text, ArtFile& out, std::string& error) 
     std::string t = Trim(line);
     if (t.empty() || t[0] == '#') continue;
     if (t.compare(0, 7, "colour ") == 0) {
-      // "colour C SPEC": C is the one character after the keyword's space.
-      if (t.size() < 10 || t[8] != ' ') return fail("expected 'colour C SPEC'");
-      ColourSpec spec;
-      if (!ParseColourSpec(Trim(t.substr(9)), spec)) return fail("bad colour '" + Trim(t.substr(9)) + "'");
-      palette[t[7]] = spec;
+      // "colour C VALUE": C is the one character after the keyword's space.
+      if (t.size() < 10 || t[8] != ' ') return fail("expected 'colour C VALUE'");
+      ColourSpec colourSpec;
+      if (!ParseColourSpec(Trim(t.substr(9)), colourSpec)) return fail("bad colour '" + Trim(t.substr(9)) + "'");
+      palette[t[7]] = colourSpec;
       continue;
     }
     if (t.compare(0, 8, "picture ") == 0) {
@@ -190,11 +190,11 @@ inline uint8_t Mix(uint8_t from, uint8_t to, int percent) {
 
 // The shades of a slot colour. None of them is pure white, which would turn
 // transparent in the arena.
-inline Rgb Shade(const ColourSpec& spec, Rgb slot) {
+inline Rgb Shade(const ColourSpec& colourSpec, Rgb slot) {
   Rgb c;
-  switch (spec.kind) {
+  switch (colourSpec.kind) {
     case ColourSpec::kFixed:
-      return spec.fixed;
+      return colourSpec.fixed;
     case ColourSpec::kSlot:
       c = slot;
       break;
