@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/robot_programs.h"
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
 #include "core/documents/hardware.h"
@@ -17,17 +18,6 @@
 namespace {
 
 constexpr UWord kArithmeticBudget = 1000;
-
-// Integer arithmetic, comparisons, a branch, memories and the stack.
-const char kArithmetic[] =
-    "1 a' store\n"
-    "loop: a 3 * 7 + 10007 mod a' store\n"
-    "b a + 13 / b' store\n"
-    "a b max c min 17 + sqrt c' store\n"
-    "a 2 mod 0 = even ifg\n"
-    "a 5 vstore 5 vrecall chs abs drop\n"
-    "loop jump\n"
-    "even: a b xor not a b < or drop 1 2 3 2 roll drop drop drop loop jump\n";
 
 // Sensor-heavy robots: range finder, doppler, radar, nearest, follow, the
 // scanner, and interrupts on range, radar and collisions.
@@ -74,7 +64,7 @@ void BM_ArithmeticInstructions(benchmark::State& state) {
   HARDWARE hw;
   DefaultHardware(hw);
   hw.cpu = kArithmeticBudget;
-  AddRobot("arithmetic", kArithmetic, hw);
+  AddRobot("arithmetic", bench::kArithmetic, hw);
   TheArena.SetSeed(1);
   TheArena.StartBattle(true, true);
   for (auto _ : state) {
