@@ -9,21 +9,6 @@ constexpr char kGoToError[] = "  Go to error?";
 
 }  // namespace
 
-LineColumn LineColumnOf(const std::string& text, unsigned long position) {
-  LineColumn at;
-  const std::size_t end = position < text.size() ? position : text.size();
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    const char ch = text[i];
-    if (ch == '\n' || (ch == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++at.line;
-      lineStart = i + 1;
-    }
-  }
-  at.column = static_cast<unsigned long>(end - lineStart) + 1;
-  return at;
-}
-
 TerminalSink::TerminalSink(std::FILE* out, std::FILE* err) : out_(out), err_(err) {
   previous_ = SetMessageSink(this);
 }

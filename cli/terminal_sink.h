@@ -17,16 +17,14 @@
 #include <functional>
 #include <string>
 
+#include "core/language/sourcemap.h"
 #include "core/messages.h"
 
-// A 1-based line and column of a character position in a text. A line ends
-// at a line feed, a carriage return, or a carriage return and line feed
-// together; a position past the end counts as the end of the text.
-struct LineColumn {
-  unsigned long line = 1;
-  unsigned long column = 1;
-};
-LineColumn LineColumnOf(const std::string& text, unsigned long position);
+// The 1-based line and column of a character position in a text (see
+// core/language/sourcemap.h: the same rule as the source map).
+inline LineColumn LineColumnOf(const std::string& text, unsigned long position) {
+  return LineColumnOf(text.data(), static_cast<unsigned long>(text.size()), position);
+}
 
 class TerminalSink : public MessageSink {
  public:

@@ -97,6 +97,20 @@ bool Robot::Compile() {
   return true;
 }
 
+const SourceMap* Robot::GetSourceMap() const {
+  if (!source_) return nullptr;
+  if (mappedSource_ == source_) return sourceMap_.get();
+  try {
+    auto map = std::make_shared<SourceMap>();
+    sourceMap_ = BuildSourceMap(source_->c_str(), *map) ? std::move(map) : nullptr;
+    mappedSource_ = source_;
+  } catch (const std::bad_alloc&) {
+    sourceMap_.reset();
+    mappedSource_.reset();
+  }
+  return sourceMap_.get();
+}
+
 namespace {
 
 // Copies text into a robot's text field; without memory the old text stays.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/documents/hardware.h"
 #include "core/documents/icon.h"
 #include "core/documents/sound.h"
+#include "core/language/sourcemap.h"
 #include "core/word.h"
 
 // Limits the reader imposes, and so the setters too: a name is 1 to 99
@@ -62,6 +64,12 @@ class Robot {
   // The source's length in bytes (it may hold NUL bytes read from a file).
   std::size_t GetSourceLength() const { return source_ ? source_->size() : 0; }
   bool SetSource(const char* text);
+  // The source map of the source as it stands (see sourcemap.h): built by a
+  // silent compilation on the first call and kept until the source changes.
+  // nullptr when the robot has no source or its source does not compile. The
+  // map describes the source, not necessarily the code the robot holds (a
+  // robot file may carry code from another source): check Matches().
+  const SourceMap* GetSourceMap() const;
 
   HARDWARE GetHardware() const { return hardware_; }
   void SetHardware(const HARDWARE& hw);
@@ -138,4 +146,8 @@ class Robot {
   UWord soundCount_ = 0;
   bool modified_ = false;
   std::string sourceDate_, codeDate_, hardwareDate_, iconDate_, soundDate_;
+  // GetSourceMap's cache: the map of the text in mappedSource_ (null when
+  // that text does not compile); valid while source_ equals mappedSource_.
+  mutable std::shared_ptr<const SourceMap> sourceMap_;
+  mutable std::optional<std::string> mappedSource_;
 };

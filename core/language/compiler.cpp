@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/language/encoding.h"
+#include "core/language/sourcemap.h"
 #include "core/messages.h"
 
 HashTable<Symbol, const char*> SymbolTable;
@@ -146,11 +147,22 @@ class Reporter {
     return false;
   }
   bool OutOfMemory() const {
-    if (report_) Error("%s", kOutOfMemoryMapping);
+    if (report_) ::Error("%s", kOutOfMemoryMapping);
     return false;
   }
   void Warn(const char* text) const {
     if (report_) CompileWarning("%s", text);
+  }
+  bool Fail(const Token& token, const char* text) const { return Fail(token.position, token.length, text); }
+  bool UnknownToken(const Token& token) const {
+    if (report_)
+      CompileError(static_cast<long>(token.position), static_cast<long>(token.length), "%s: Unknown token",
+                   token.text.c_str());
+    return false;
+  }
+  bool Error(const char* text) const {
+    if (report_) ::Error("%s", text);
+    return false;
   }
 
  private:
@@ -213,22 +225,35 @@ const Token* TokenOfWord(unsigned long index) {
   return tokens.is_item() ? &tokens.get_data() : nullptr;
 }
 
-std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly) {
+// Compiles `source`; with a map, also records where each word came from.
+// With report false nothing is shown: a failure only returns null.
+// The source map of a compiled program: `origins` holds the token of every
+// word before END; END maps to the end of the text.
+void FillSourceMap(const char* source, const std::vector<const Token*>& origins,
+                   const std::vector<Word>& code, SourceMap& map) {
+  std::vector<SourceMapBuilder::Span> spans;
+  spans.reserve(origins.size());
+  for (const Token* token : origins) spans.push_back({token->position, token->length});
+  SourceMapBuilder::Build(source, std::strlen(source), spans, code, map);
+}
+
+std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool report, SourceMap* map) {
+  const Reporter reporter(report);
   if (!init_compiler()) {
-    Error("Error initializing compiler.  Unable to compile robot.");
+    reporter.Error("Error initializing compiler.  Unable to compile robot.");
     return nullptr;
   }
   unsigned long labelCount = 0;
   unsigned long twoWordCount = 0;
   // First-pass errors are reported too, so a refused source always says why.
-  if (!preprocess(source, labelCount, twoWordCount, true)) return nullptr;
+  if (!preprocess(source, labelCount, twoWordCount, report)) return nullptr;
   const unsigned long long words =
       static_cast<unsigned long long>(tokens.list_length()) - labelCount + twoWordCount;
 
   if (countOnly) {
     std::unique_ptr<CodeBlock> block(new (std::nothrow) CodeBlock);
     if (block == nullptr) {
-      Error("Out of memory.  Unable to compile.");
+      reporter.Error("Out of memory.  Unable to compile.");
       return nullptr;
     }
     block->length = static_cast<UWord>(words);
@@ -237,14 +262,17 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly) {
 
   const unsigned long long length = words + 1;  // and END
   if (length > kMaxProgramLength) {
-    CompileError(0, 0, "Program too long");
+    reporter.Fail(0, 0, "Program too long");
     return nullptr;
   }
   std::vector<Word> code;
+  // For the source map: the token that produced each word.
+  std::vector<const Token*> origins;
   try {
     code.reserve(length);
+    if (map != nullptr) origins.reserve(length);
   } catch (const std::bad_alloc&) {
-    Error("Out of memory.  Unable to compile robot.");
+    reporter.Error("Out of memory.  Unable to compile robot.");
     return nullptr;
   }
 
@@ -259,19 +287,18 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly) {
       Symbol* label = LabelTable.FindItem(name.c_str());
       if (label != nullptr) {
         if (label->followOn != -1) {
-          CompileError(static_cast<long>(token.position), static_cast<long>(token.length),
-                       "Duplicate label found");
+          reporter.Fail(token, "Duplicate label found");
           return nullptr;
         }
         label->followOn = address;
         LabelLookup[label->value - bytecode::kFirstPlaceholder] = address;
       } else {
         if (CurrentLabelTemp >= bytecode::kLastPlaceholder) {
-          CompileError(static_cast<long>(token.position), static_cast<long>(token.length), "Too many labels");
+          reporter.Fail(token, "Too many labels");
           return nullptr;
         }
         if (!LabelTable.InsertItem(Symbol(name.c_str(), CurrentLabelTemp, address))) {
-          Error("%s", kOutOfMemoryMapping);
+          reporter.OutOfMemory();
           return nullptr;
         }
         LabelLookup[CurrentLabelTemp - bytecode::kFirstPlaceholder] = address;
@@ -281,16 +308,17 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly) {
     }
     TokenValue mapped;
     if (!MapToken(token.text.c_str(), mapped)) {
-      Error("%s", kOutOfMemoryMapping);
+      reporter.OutOfMemory();
       return nullptr;
     }
     if (mapped.kind == TokenValue::kOutOfRange || mapped.kind == TokenValue::kTooManyLabels) {
-      CompileError(static_cast<long>(token.position), static_cast<long>(token.length), "%s",
-                   mapped.kind == TokenValue::kOutOfRange ? "Number out of range" : "Too many labels");
+      reporter.Fail(token,
+                    mapped.kind == TokenValue::kOutOfRange ? "Number out of range" : "Too many labels");
       return nullptr;
     }
     code.push_back(mapped.words[0]);
     if (mapped.kind == TokenValue::kTwoWords) code.push_back(mapped.words[1]);
+    if (map != nullptr) origins.resize(code.size(), &token);
   }
 
   // Every placeholder becomes its label's address; the first one whose label
@@ -300,19 +328,18 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly) {
     const Word address = LabelLookup[code[k] - bytecode::kFirstPlaceholder];
     if (address == -1) {
       const Token* token = TokenOfWord(k);
-      if (token != nullptr)
-        CompileError(static_cast<long>(token->position), static_cast<long>(token->length),
-                     "%s: Unknown token", token->text.c_str());
+      if (token != nullptr) reporter.UnknownToken(*token);
       return nullptr;
     }
     code[k] = address;
   }
   code.push_back(bytecode::kEnd);
+  if (map != nullptr) FillSourceMap(source, origins, code, *map);
 
   deinit_compiler();
   std::unique_ptr<CodeBlock> block(new (std::nothrow) CodeBlock);
   if (block == nullptr) {
-    Error("Out of memory.  Unable to compile.");
+    reporter.Error("Out of memory.  Unable to compile.");
     return nullptr;
   }
   block->length = static_cast<UWord>(code.size());
@@ -449,11 +476,23 @@ std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly) {
   CompilerRun run;
   if (source == nullptr) source = "";
   try {
-    return Compile(source, countOnly);
+    return Compile(source, countOnly, true, nullptr);
   } catch (const std::bad_alloc&) {
     Error("%s", kOutOfMemoryMapping);
     return nullptr;
   }
+}
+
+bool BuildSourceMap(const char* source, SourceMap& map) {
+  map = SourceMap();
+  CompilerRun run;
+  if (source == nullptr) source = "";
+  try {
+    if (Compile(source, false, false, &map) != nullptr) return true;
+  } catch (const std::bad_alloc&) {
+  }
+  map = SourceMap();
+  return false;
 }
 
 bool SelectToken(const char* source, unsigned long address) {

@@ -269,4 +269,38 @@ TEST(Robot, CompileReplacesCodeOnlyOnSuccess) {
   EXPECT_EQ(std::vector<Word>(robot.GetBytecode(), robot.GetBytecode() + robot.GetCodeLength()), before);
 }
 
+// The source map follows the source: built silently on demand, kept while the
+// source stays, rebuilt when it changes, absent when it does not compile.
+TEST(Robot, SourceMapFollowsTheSource) {
+  RecordingSink sink;
+  Robot robot;
+  EXPECT_EQ(robot.GetSourceMap(), nullptr);
+  robot.SetSource("1 2 +");
+  const SourceMap* map = robot.GetSourceMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Size(), 4);
+  EXPECT_EQ(robot.GetSourceMap(), map);
+  ASSERT_TRUE(robot.Compile());
+  EXPECT_TRUE(map->Matches(robot.GetBytecode(), robot.GetCodeLength()));
+
+  robot.SetSource("loop:\n  aim' loop jump");
+  map = robot.GetSourceMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->FirstAddressOnLine(2), 0);
+  EXPECT_EQ(map->At(1)->token, "loop");
+  EXPECT_FALSE(map->Matches(robot.GetBytecode(), robot.GetCodeLength()));
+
+  // A copy carries the same source and so the same map.
+  const Robot copy(robot);
+  ASSERT_NE(copy.GetSourceMap(), nullptr);
+  EXPECT_EQ(copy.GetSourceMap()->Words(), map->Words());
+
+  robot.SetSource("nosuchlabel jump");
+  EXPECT_EQ(robot.GetSourceMap(), nullptr);
+  EXPECT_EQ(robot.GetSourceMap(), nullptr);
+  robot.SetSource(nullptr);
+  EXPECT_EQ(robot.GetSourceMap(), nullptr);
+  EXPECT_TRUE(sink.messages.empty());
+}
+
 }  // namespace
