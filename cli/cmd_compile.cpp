@@ -1,5 +1,6 @@
-// gantrex-cli compile [--count] FILE: compiles robot source text and prints
-// the bytecode, one decimal word per line.
+// gantrex-cli compile [--count | --listing] FILE: compiles robot source text
+// and prints the bytecode, one decimal word per line, its count, or a listing
+// that places every word in the source.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,9 +25,18 @@ const char kHelp[] =
     "(2013265979). Exit status 0.\n"
     "\n"
     "Options:\n"
-    "  --count   print only one line: the number of words the source produces,\n"
-    "            without the final END and without resolving labels (what the\n"
-    "            game reports as \"Selected code is N instructions long\").\n"
+    "  --count    print only one line: the number of words the source produces,\n"
+    "             without the final END. A source that compile refuses is\n"
+    "             refused the same way, with its messages and exit status 1.\n"
+    "  --listing  print one line per word, END included, with four fields\n"
+    "             separated by tabs: the address (from 0), the word as a signed\n"
+    "             decimal number, LINE:COLUMN of the source token it came from\n"
+    "             (counted from 1, as in the messages), and that token as\n"
+    "             written. Both words of a register's value form (aim: the\n"
+    "             register, then recall) name the same token; the words of a\n"
+    "             #!!define name where it is used; labels and comments give no\n"
+    "             words. END has no token: its field is empty and it stands at\n"
+    "             the end of the text.\n"
     "\n"
     "When the source is refused, every compiler message is written to standard\n"
     "error as\n"
@@ -43,7 +53,8 @@ const char kHelp[] =
     "\n"
     "Examples:\n"
     "  gantrex-cli compile spinner.txt\n"
-    "  gantrex-cli compile --count spinner.txt\n";
+    "  gantrex-cli compile --count spinner.txt\n"
+    "  gantrex-cli compile --listing spinner.txt\n";
 
 bool IsRobotFile(const std::string& path) {
   return path.size() >= 4 &&
@@ -106,18 +117,32 @@ bool ReadSourceForCompile(const std::string& path, std::string& source, std::str
   return true;
 }
 
+// One line per word: address, word, LINE:COLUMN, token, separated by tabs.
+std::string Listing(const SourceMap& map) {
+  std::string out;
+  for (Word address = 0; address < map.Size(); ++address) {
+    const SourceLocation& at = *map.At(address);
+    out += std::to_string(address) + '\t' + std::to_string(map.Words()[static_cast<std::size_t>(address)]) +
+           '\t' + std::to_string(at.line) + ':' + std::to_string(at.column) + '\t' + at.token + '\n';
+  }
+  return out;
+}
+
 int Usage(const char* problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli compile [--count] FILE\n", problem);
+  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli compile [--count | --listing] FILE\n", problem);
   return kExitUnreadable;
 }
 
 int RunCompile(const std::vector<std::string>& args) {
   bool countOnly = false;
+  bool listing = false;
   std::string path;
   bool havePath = false;
   for (const std::string& arg : args) {
     if (arg == "--count") {
       countOnly = true;
+    } else if (arg == "--listing") {
+      listing = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage(("unknown option '" + arg + "'").c_str());
     } else if (havePath) {
@@ -128,6 +153,7 @@ int RunCompile(const std::vector<std::string>& args) {
     }
   }
   if (!havePath) return Usage("no FILE given");
+  if (countOnly && listing) return Usage("--count and --listing cannot be used together");
 
   std::string source;
   std::string error;
@@ -149,12 +175,17 @@ int RunCompile(const std::vector<std::string>& args) {
     return kExitFailure;
   }
 
-  std::unique_ptr<CodeBlock> block = CompileRobot(source.c_str(), countOnly);
+  // --count compiles in full, so that it refuses what compile refuses.
+  SourceMap map;
+  std::unique_ptr<CodeBlock> block =
+      listing ? CompileRobot(source.c_str(), map) : CompileRobot(source.c_str(), false);
   if (block == nullptr) return kExitFailure;
 
   std::string out;
   if (countOnly) {
-    out = std::to_string(block->length) + "\n";
+    out = std::to_string(block->code.size() - 1) + "\n";
+  } else if (listing) {
+    out = Listing(map);
   } else {
     out.reserve(block->code.size() * 11);
     for (Word w : block->code) {
@@ -170,8 +201,8 @@ int RunCompile(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistrar kRegistrar({"compile", "compile [--count] FILE",
-                                   "compile robot source text; print the words or their count", kHelp,
-                                   RunCompile, 10});
+const CommandRegistrar kRegistrar({"compile", "compile [--count | --listing] FILE",
+                                   "compile robot source text; print the words, their count or a listing",
+                                   kHelp, RunCompile, 10});
 
 }  // namespace

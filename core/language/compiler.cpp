@@ -483,6 +483,21 @@ std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly) {
   }
 }
 
+std::unique_ptr<CodeBlock> CompileRobot(const char* source, SourceMap& map) {
+  map = SourceMap();
+  CompilerRun run;
+  if (source == nullptr) source = "";
+  try {
+    std::unique_ptr<CodeBlock> block = Compile(source, false, true, &map);
+    if (block == nullptr) map = SourceMap();
+    return block;
+  } catch (const std::bad_alloc&) {
+    map = SourceMap();
+    Error("%s", kOutOfMemoryMapping);
+    return nullptr;
+  }
+}
+
 bool BuildSourceMap(const char* source, SourceMap& map) {
   map = SourceMap();
   CompilerRun run;

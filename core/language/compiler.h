@@ -14,6 +14,7 @@
 #include "core/language/hash.h"
 #include "core/language/keywords.h"
 #include "core/language/linklist.h"
+#include "core/language/sourcemap.h"
 #include "core/language/symbol.h"
 #include "core/word.h"
 
@@ -56,6 +57,9 @@ extern Word CurrentLabelTemp;  // the next placeholder to hand out
 // Compiles `source`, or only counts its words (countOnly). Returns null on any
 // failure, after reporting it through CompileError / CompileWarning / Error.
 std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly);
+// Compiles `source` as above and fills `map` (sourcemap.h) with where each
+// word came from; `map` is empty when the source is refused.
+std::unique_ptr<CodeBlock> CompileRobot(const char* source, SourceMap& map);
 
 // The first pass: fills `tokens`, executes "#!!define" lines, adds the number
 // of label definitions to labelCount and of two-word tokens to twoWordCount.

@@ -30,11 +30,71 @@ TEST(CompileCli, CountPrintsOneLine) {
   CliRun run = RunCli({"compile", "--count", TestData("language/spinner.txt")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "18\n");
-  // The option may follow the file; counting resolves no labels.
-  const std::string path = WriteTemp("count.txt", "a b: nowhere");
+  // The option may follow the file.
+  const std::string path = WriteTemp("count.txt", "a here: here jump");
   run = RunCli({"compile", path, "--count"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "3\n");
+  EXPECT_EQ(run.out, "4\n");
+}
+
+// --count refuses what compile refuses, with the same messages and status.
+TEST(CompileCli, CountRefusesWhatCompileRefuses) {
+  for (const char* file : {"unknown_label_crlf.txt", "duplicate_label.txt", "number_out_of_range.txt",
+                           "stray_brace_cr.txt", "nul_byte.txt"}) {
+    const std::string path = TestData(std::string("language/") + file);
+    const CliRun compiled = RunCli({"compile", path});
+    const CliRun counted = RunCli({"compile", "--count", path});
+    EXPECT_EQ(counted.exitCode, 1) << file;
+    EXPECT_EQ(counted.out, "") << file;
+    EXPECT_EQ(counted.err, compiled.err) << file;
+  }
+}
+
+TEST(CompileCli, ListingPlacesEveryWord) {
+  // Labels, a define used before its line, a two-word register, several
+  // words per line, a comment, CR LF and a Latin-1 label.
+  const std::string path = WriteTemp("listing.txt",
+                                     "{ spin }\r\n"
+                                     "start: Aim 5 + aim' store\r\n"
+                                     "  twice caf\xe9 jump # again\r\n"
+                                     "caf\xe9: start jump\r\n"
+                                     "#!!define twice 2\r\n");
+  CliRun run = RunCli({"compile", "--listing", path});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "0\t2030043162\t2:8\tAim\n"
+            "1\t2013265963\t2:8\tAim\n"
+            "2\t5\t2:12\t5\n"
+            "3\t2013265920\t2:14\t+\n"
+            "4\t2030043162\t2:16\taim'\n"
+            "5\t2013265962\t2:21\tstore\n"
+            "6\t2\t3:3\ttwice\n"
+            "7\t9\t3:9\tcaf\xe9\n"
+            "8\t2013265955\t3:14\tjump\n"
+            "9\t0\t4:7\tstart\n"
+            "10\t2013265955\t4:13\tjump\n"
+            "11\t2013265979\t6:1\t\n");
+  // The listing's words are compile's words.
+  std::string words;
+  size_t lineStart = 0;
+  while (lineStart < run.out.size()) {
+    const size_t first = run.out.find('\t', lineStart) + 1;
+    words += run.out.substr(first, run.out.find('\t', first) - first) + "\n";
+    lineStart = run.out.find('\n', lineStart) + 1;
+  }
+  EXPECT_EQ(words, RunCli({"compile", path}).out);
+
+  // A refused source lists nothing and says why, as compile does.
+  const std::string refused = TestData("language/unknown_label_crlf.txt");
+  run = RunCli({"compile", "--listing", refused});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, RunCli({"compile", refused}).err);
+  // One of the two.
+  run = RunCli({"compile", "--listing", "--count", path});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
 }
 
 TEST(CompileCli, EmptySourceIsEnd) {
@@ -95,10 +155,11 @@ TEST(CompileCli, UnreadableFileOrBadCommandLineExitTwo) {
 TEST(CompileCli, HelpDescribesTheCommand) {
   CliRun run = RunCli({"help", "compile"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out.rfind("Usage: gantrex-cli compile [--count] FILE\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("Usage: gantrex-cli compile [--count | --listing] FILE\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("FILE:LINE:COLUMN: error: TEXT"), std::string::npos);
+  EXPECT_NE(run.out.find("--listing"), std::string::npos);
   run = RunCli({"--help"});
-  EXPECT_NE(run.out.find("compile [--count] FILE"), std::string::npos);
+  EXPECT_NE(run.out.find("compile [--count | --listing] FILE"), std::string::npos);
 }
 
 }  // namespace
