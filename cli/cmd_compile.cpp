@@ -12,6 +12,7 @@
 #include "cli/terminal_sink.h"
 #include "core/documents/robot.h"
 #include "core/language/compiler.h"
+#include "core/language/lint.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ const char kHelp[] =
     "the exit status is 1. A warning (a source ending inside a { comment }) is\n"
     "written as FILE:LINE:COLUMN: warning: TEXT at the end of the text and does\n"
     "not stop the compilation. Other failures are written as \"error: TEXT\".\n"
+    "\n"
+    "A source that compiles may still draw lint warnings, written to standard\n"
+    "error as FILE:LINE:COLUMN: warning: TEXT, each saying how to fix it. They\n"
+    "never change the words or the exit status. They flag a label or #!!define\n"
+    "named like a register or operator (or a label named like a define), a\n"
+    "#!!define name that can never be used as written (capitals, a leading\n"
+    "digit, a colon, ';' or ','), a register's value directly before store or\n"
+    "recall (aim store, where aim' store was probably meant), and code after\n"
+    "jump, return, ifeg or rti that no label marks.\n"
     "\n"
     "A file that cannot be read, or a wrong command line, gives a message on\n"
     "standard error and exit status 2. A robot file that cannot be read, is\n"
@@ -180,6 +190,9 @@ int RunCompile(const std::vector<std::string>& args) {
   std::unique_ptr<CodeBlock> block =
       listing ? CompileRobot(source.c_str(), map) : CompileRobot(source.c_str(), false);
   if (block == nullptr) return kExitFailure;
+  for (const LintWarning& w : LintRobot(source.c_str()))
+    std::fprintf(stderr, "%s:%d:%d: warning: %s\n", path.c_str(), static_cast<int>(w.at.line),
+                 static_cast<int>(w.at.column), w.text.c_str());
 
   std::string out;
   if (countOnly) {

@@ -70,6 +70,9 @@ bool ParseNumber(const char* token, Word& value) {
   return true;
 }
 
+bool FirstPass(const char* text, unsigned long& labelCount, unsigned long& twoWordCount, bool report,
+               std::vector<DefineRecord>* defines);
+
 // Tokenize without allocating the result; false only when memory runs out.
 bool MapToken(const char* token, TokenValue& result) {
   result = TokenValue();
@@ -171,7 +174,8 @@ class Reporter {
 
 // Reads the define line whose "#!!define" starts at `at`; on success `at`
 // is the position after the character that ended the value.
-bool ReadDefine(const char* text, std::size_t size, std::size_t& at, const Reporter& reporter) {
+bool ReadDefine(const char* text, std::size_t size, std::size_t& at, const Reporter& reporter,
+                std::vector<DefineRecord>* defines) {
   const char* kEnd = "Unexpected end of source code found";
   std::size_t j = at + kDefineLength;
   while (j < size && isdelimiter(text[j])) ++j;
@@ -208,6 +212,15 @@ bool ReadDefine(const char* text, std::size_t size, std::size_t& at, const Repor
       break;
     }
   }
+  if (defines != nullptr) {
+    DefineRecord record;
+    record.name = name;
+    record.position = nameStart;
+    record.valuePosition = valueStart;
+    record.valueLength = valueLength;
+    record.value = mapped;
+    defines->push_back(std::move(record));
+  }
   at = j + 1;
   return true;
 }
@@ -225,19 +238,21 @@ const Token* TokenOfWord(unsigned long index) {
   return tokens.is_item() ? &tokens.get_data() : nullptr;
 }
 
-// Compiles `source`; with a map, also records where each word came from.
-// With report false nothing is shown: a failure only returns null.
-// The source map of a compiled program: `origins` holds the token of every
-// word before END; END maps to the end of the text.
-void FillSourceMap(const char* source, const std::vector<const Token*>& origins,
-                   const std::vector<Word>& code, SourceMap& map) {
+// The source map of a compiled program from its record: every word before
+// END maps to its token; END maps to the end of the text.
+void FillSourceMap(const char* source, const CompileRecord& record, const std::vector<Word>& code,
+                   SourceMap& map) {
   std::vector<SourceMapBuilder::Span> spans;
-  spans.reserve(origins.size());
-  for (const Token* token : origins) spans.push_back({token->position, token->length});
+  spans.reserve(code.size());
+  for (const TokenRecord& token : record.tokens)
+    for (Word k = 0; k < token.words; ++k) spans.push_back({token.position, token.length});
   SourceMapBuilder::Build(source, std::strlen(source), spans, code, map);
 }
 
-std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool report, SourceMap* map) {
+// Compiles `source`; with a record, also notes every token and define (see
+// CompileRecord). With report false nothing is shown: a failure only
+// returns null.
+std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool report, CompileRecord* record) {
   const Reporter reporter(report);
   if (!init_compiler()) {
     reporter.Error("Error initializing compiler.  Unable to compile robot.");
@@ -246,7 +261,8 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
   unsigned long labelCount = 0;
   unsigned long twoWordCount = 0;
   // First-pass errors are reported too, so a refused source always says why.
-  if (!preprocess(source, labelCount, twoWordCount, report)) return nullptr;
+  if (!FirstPass(source, labelCount, twoWordCount, report, record != nullptr ? &record->defines : nullptr))
+    return nullptr;
   const unsigned long long words =
       static_cast<unsigned long long>(tokens.list_length()) - labelCount + twoWordCount;
 
@@ -266,11 +282,9 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
     return nullptr;
   }
   std::vector<Word> code;
-  // For the source map: the token that produced each word.
-  std::vector<const Token*> origins;
   try {
     code.reserve(length);
-    if (map != nullptr) origins.reserve(length);
+    if (record != nullptr) record->tokens.reserve(tokens.list_length());
   } catch (const std::bad_alloc&) {
     reporter.Error("Out of memory.  Unable to compile robot.");
     return nullptr;
@@ -284,6 +298,7 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
       // cut at its last colon.
       const std::string name = token.text.substr(0, colon);
       const Word address = static_cast<Word>(code.size());
+      if (record != nullptr) record->tokens.push_back({token.position, token.length, address, 0});
       Symbol* label = LabelTable.FindItem(name.c_str());
       if (label != nullptr) {
         if (label->followOn != -1) {
@@ -316,9 +331,11 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
                     mapped.kind == TokenValue::kOutOfRange ? "Number out of range" : "Too many labels");
       return nullptr;
     }
+    if (record != nullptr)
+      record->tokens.push_back({token.position, token.length, static_cast<Word>(code.size()),
+                                mapped.kind == TokenValue::kTwoWords ? 2 : 1});
     code.push_back(mapped.words[0]);
     if (mapped.kind == TokenValue::kTwoWords) code.push_back(mapped.words[1]);
-    if (map != nullptr) origins.resize(code.size(), &token);
   }
 
   // Every placeholder becomes its label's address; the first one whose label
@@ -334,7 +351,6 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
     code[k] = address;
   }
   code.push_back(bytecode::kEnd);
-  if (map != nullptr) FillSourceMap(source, origins, code, *map);
 
   deinit_compiler();
   std::unique_ptr<CodeBlock> block(new (std::nothrow) CodeBlock);
@@ -404,6 +420,13 @@ std::unique_ptr<TokenValue> Tokenize(const char* token) {
 }
 
 bool preprocess(const char* text, unsigned long& labelCount, unsigned long& twoWordCount, bool report) {
+  return FirstPass(text, labelCount, twoWordCount, report, nullptr);
+}
+
+namespace {
+
+bool FirstPass(const char* text, unsigned long& labelCount, unsigned long& twoWordCount, bool report,
+               std::vector<DefineRecord>* defines) {
   const Reporter reporter(report);
   const std::size_t size = std::strlen(text);
   unsigned long long depth = 0;
@@ -436,7 +459,7 @@ bool preprocess(const char* text, unsigned long& labelCount, unsigned long& twoW
       }
       if (ch == '#') {
         if (StartsDefine(text, i, size)) {
-          if (!ReadDefine(text, size, i, reporter)) return false;
+          if (!ReadDefine(text, size, i, reporter, defines)) return false;
         } else {
           lineComment = true;
           ++i;
@@ -472,6 +495,8 @@ bool preprocess(const char* text, unsigned long& labelCount, unsigned long& twoW
   return true;
 }
 
+}  // namespace
+
 std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly) {
   CompilerRun run;
   if (source == nullptr) source = "";
@@ -488,8 +513,9 @@ std::unique_ptr<CodeBlock> CompileRobot(const char* source, SourceMap& map) {
   CompilerRun run;
   if (source == nullptr) source = "";
   try {
-    std::unique_ptr<CodeBlock> block = Compile(source, false, true, &map);
-    if (block == nullptr) map = SourceMap();
+    CompileRecord record;
+    std::unique_ptr<CodeBlock> block = Compile(source, false, true, &record);
+    if (block != nullptr) FillSourceMap(source, record, block->code, map);
     return block;
   } catch (const std::bad_alloc&) {
     map = SourceMap();
@@ -503,11 +529,29 @@ bool BuildSourceMap(const char* source, SourceMap& map) {
   CompilerRun run;
   if (source == nullptr) source = "";
   try {
-    if (Compile(source, false, false, &map) != nullptr) return true;
+    CompileRecord record;
+    std::unique_ptr<CodeBlock> block = Compile(source, false, false, &record);
+    if (block == nullptr) return false;
+    FillSourceMap(source, record, block->code, map);
+    return true;
   } catch (const std::bad_alloc&) {
+    map = SourceMap();
+    return false;
   }
-  map = SourceMap();
-  return false;
+}
+
+std::unique_ptr<CodeBlock> CompileQuietly(const char* source, CompileRecord& record) {
+  record = CompileRecord();
+  CompilerRun run;
+  if (source == nullptr) source = "";
+  try {
+    std::unique_ptr<CodeBlock> block = Compile(source, false, false, &record);
+    if (block == nullptr) record = CompileRecord();
+    return block;
+  } catch (const std::bad_alloc&) {
+    record = CompileRecord();
+    return nullptr;
+  }
 }
 
 bool SelectToken(const char* source, unsigned long address) {

@@ -44,6 +44,26 @@ struct TokenValue {
   Word words[2] = {0, 0};
 };
 
+// What a compilation notes for the tools that explain a program (the source
+// map, the lint): every token in source order with its words, every define.
+struct TokenRecord {
+  unsigned long position = 0;  // in the source
+  unsigned long length = 0;
+  Word address = 0;  // of its first word; for a label definition, the address it marks
+  Word words = 0;    // 0 for a label definition, else 1 or 2
+};
+struct DefineRecord {
+  std::string name;            // as written
+  unsigned long position = 0;  // of the name
+  unsigned long valuePosition = 0;
+  unsigned long valueLength = 0;
+  TokenValue value;  // what the name compiles to
+};
+struct CompileRecord {
+  std::vector<TokenRecord> tokens;
+  std::vector<DefineRecord> defines;
+};
+
 // The compiler's tables (filled by init_compiler, emptied by deinit_compiler).
 extern HashTable<Symbol, const char*> SymbolTable;  // keywords, both register forms, defines
 extern HashTable<Symbol, const char*> VarTable;     // names that compile to two words
@@ -60,6 +80,9 @@ std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly);
 // Compiles `source` as above and fills `map` (sourcemap.h) with where each
 // word came from; `map` is empty when the source is refused.
 std::unique_ptr<CodeBlock> CompileRobot(const char* source, SourceMap& map);
+// Compiles `source` without any message, noting its tokens and defines in
+// `record` (empty when the source is refused).
+std::unique_ptr<CodeBlock> CompileQuietly(const char* source, CompileRecord& record);
 
 // The first pass: fills `tokens`, executes "#!!define" lines, adds the number
 // of label definitions to labelCount and of two-word tokens to twoWordCount.

@@ -132,6 +132,29 @@ TEST(CompileCli, WarningDoesNotStopTheCompilation) {
   EXPECT_EQ(run.err, path + ":3:1: warning: End of code found in comment\n");
 }
 
+// Lint warnings go to stderr after a successful compilation and change
+// neither the words nor the exit status.
+TEST(CompileCli, LintWarningsOnStderr) {
+  const std::string path = WriteTemp("lint.txt", "s: 5 aim store\r\ns jump 7\r\n");
+  CliRun run = RunCli({"compile", path});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err,
+            path +
+                ":1:1: warning: label s is named like the register s: every use of s means the register "
+                "s, not this label. Rename the label.\n" +
+                path +
+                ":1:6: warning: aim store stores into the address that aim holds. To store into aim, "
+                "write aim' store (or aim' recall store if aim holds an address on purpose).\n" +
+                path +
+                ":2:8: warning: this code is never run: it follows jump, which never goes on to the "
+                "next word, and no label marks it. Put a label before it, or remove it.\n");
+  EXPECT_EQ(run.out, RunCli({"compile", WriteTemp("lint_fixed.txt", "t: 5 aim' recall store s jump 7")}).out);
+  run = RunCli({"compile", "--count", path});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "8\n");
+  EXPECT_NE(run.err.find(":2:8: warning: "), std::string::npos);
+}
+
 TEST(CompileCli, UnreadableFileOrBadCommandLineExitTwo) {
   const std::string missing = TempPath(kTempPrefix, "does_not_exist.txt");
   CliRun run = RunCli({"compile", missing});

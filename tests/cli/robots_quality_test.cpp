@@ -24,6 +24,7 @@
 #include "core/documents/robot.h"
 #include "core/language/compiler.h"
 #include "core/language/keywords.h"
+#include "core/language/lint.h"
 #include "core/processor/cpu.h"
 #include "core/tournament/tournament.h"
 #include "tests/support/cli_run.h"
@@ -129,6 +130,13 @@ TEST(SampleRobots, CompileWithoutAnyMessage) {
     EXPECT_NE(code, nullptr) << r.stem;
     for (const RecordedMessage& m : sink.messages) ADD_FAILURE() << r.stem << ": " << m.text;
   }
+}
+
+// The sample robots teach no trap that lint knows of.
+TEST(SampleRobots, DrawNoLintWarning) {
+  for (const SampleRobot& r : SampleRobots())
+    for (const LintWarning& w : LintRobot(r.source.c_str()))
+      ADD_FAILURE() << r.stem << ":" << w.at.line << ":" << w.at.column << ": " << w.text;
 }
 
 // A label named like a keyword is accepted by the compiler, but every use
