@@ -3,6 +3,10 @@
 // the next start, with stored values outside the menu's choices replaced.
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include <cstdlib>
 
 #include "core/arena/globals.h"
 #include "core/documents/robot.h"
@@ -180,4 +184,36 @@ TEST_F(GameTest, ZoomStaysWithinOneToEight) {
   EXPECT_TRUE(MenuEnabled(kCmdZoomOut));
   Command(kCmdZoomOut);
   EXPECT_EQ(UIArena.zoomLevel, prefs::kMaxZoom - 1);
+}
+
+// The store is a file of the XDG configuration folder; preferences an older
+// version kept in ~/.Gantrex2 are taken over, and the folder is made when it
+// is missing.
+TEST_F(GameTest, PreferencesLiveInTheXdgConfigurationFolder) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(xdg, nullptr);
+  ASSERT_NE(home, nullptr);
+  const wxString file = wxString(xdg) + "/Gantrex2.conf";
+  const wxString former = wxString(home) + "/.Gantrex2";
+  EXPECT_EQ(PreferencesFile(), file.ToStdString());
+
+  wxRemoveFile(file);
+  wxFileName::Rmdir(xdg, wxPATH_RMDIR_RECURSIVE);
+  {
+    wxFile old(former, wxFile::write);
+    ASSERT_TRUE(old.Write("[arena]\nspeed=30\nzoomlevel=2\n"));
+  }
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(CombatSpeed, 30);
+  EXPECT_EQ(UIArena.zoomLevel, 2);
+  Command(kCmdSlowest);
+  Stop();
+  EXPECT_TRUE(wxFileName::FileExists(file));
+  EXPECT_EQ(Stored(prefs::kSpeed), 2);
+  EXPECT_EQ(Stored(prefs::kZoom), 2);
+  // The former file is left as it was, and no longer read.
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(CombatSpeed, 2);
+  wxRemoveFile(former);
 }

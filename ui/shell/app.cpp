@@ -12,6 +12,7 @@
 #include "ui/shell/dialogs.h"
 #include "ui/shell/gantrex.h"
 #include "ui/shell/main.h"
+#include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
@@ -45,6 +46,8 @@ void ShowSplash() {
 }
 
 }  // namespace
+
+GantrexApp::GantrexApp() { UseXdgPreferences(); }
 
 bool GantrexApp::OnInit() {
   // Messages and the core's calls towards the view reach this window from now on.
@@ -85,5 +88,15 @@ bool GantrexApp::OnInit() {
   CurrentStation = kStationArena;
 
   MainFrame->Show();
+  // Files dropped on the window or named on the command line (as a file
+  // manager names the robot the player opened) are opened like File > Open.
+  MainFrame->SetDropTarget(new FileDropTarget);
+  wxArrayString files;
+  for (int i = 1; i < argc; ++i) {
+    wxFileName file(argv[i]);
+    file.MakeAbsolute();
+    files.Add(file.GetFullPath());
+  }
+  OpenFiles(files);
   return true;
 }

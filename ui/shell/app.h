@@ -7,5 +7,8 @@
 
 class GantrexApp : public wxApp {
  public:
+  // The user's files follow the XDG base directories (the preferences in
+  // $XDG_CONFIG_HOME).
+  GantrexApp();
   bool OnInit() override;
 };

@@ -21,6 +21,7 @@
 #include "core/tournament/tournament.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
+#include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
 #include "ui/shell/prompter.h"
 #include "ui/shell/wildcards.h"
@@ -206,10 +207,7 @@ void OpenRobot() {
   }
   wxString path = CurrentPrompter().File(MainFrame, "Choose a file", kRobotWildcard, wxFD_OPEN);
   if (path.empty()) return;
-  wxBusyCursor busy;
-  TournamentManager.OpenRobot(ToPath(path).c_str());
-  SelectedRobot = static_cast<long>(TheArena.GetNumRobots()) - 1;
-  MainFrame->RepaintAll();
+  OpenRobotFile(path);
 }
 
 void DuplicateRobot() {

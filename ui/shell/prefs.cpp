@@ -2,7 +2,10 @@
 
 #include <wx/config.h>
 #include <wx/display.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/gdicmn.h>
+#include <wx/stdpaths.h>
 
 #include "ui/shell/main.h"
 #include "ui/stations/UIarena.h"
@@ -76,7 +79,20 @@ void StorePreferences(wxConfigBase& config, const Preferences& values) {
 // ---------------------------------------------------------------------------
 // The store and the game's globals.
 
+void UseXdgPreferences() { wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG); }
+
+std::string PreferencesFile() {
+  const wxFileName file(wxFileConfig::GetLocalFileName(prefs::kStore));
+  if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  if (!file.FileExists()) {
+    const wxFileName former(wxFileName::GetHomeDir(), wxString(".") + prefs::kStore);
+    if (former.FileExists() && former != file) wxCopyFile(former.GetFullPath(), file.GetFullPath(), false);
+  }
+  return std::string(file.GetFullPath().fn_str());
+}
+
 void ReadPrefs() {
+  PreferencesFile();
   wxConfig config(prefs::kStore);
   Preferences values = LoadPreferences(config);
   // A coordinate of -1 keeps the place the system chose.
@@ -89,6 +105,7 @@ void ReadPrefs() {
 }
 
 void WritePrefs() {
+  PreferencesFile();
   wxConfig config(prefs::kStore);
   Preferences values;
   if (MainFrame != nullptr) {

@@ -4,6 +4,8 @@
 // their defaults live here and nowhere else.
 #pragma once
 
+#include <string>
+
 class wxConfigBase;
 
 struct PrefKey {
@@ -49,6 +51,14 @@ void StorePreferences(wxConfigBase& config, const Preferences& values);
 // The checks of LoadPreferences on values already read.
 Preferences CheckPreferences(Preferences values);
 bool IsSpeedChoice(long speed);
+
+// Puts the store in the XDG configuration folder: $XDG_CONFIG_HOME/Gantrex2.conf
+// (~/.config/Gantrex2.conf) instead of ~/.Gantrex2, for every store the
+// process opens from then on. Called once, as the application starts.
+void UseXdgPreferences();
+// The store's file. Preferences kept by an older version in ~/.Gantrex2 are
+// copied there while it does not exist yet; its folder is made when missing.
+std::string PreferencesFile();
 
 // Opens the store "Gantrex2", moves and sizes MainFrame, sets CombatSpeed,
 // CombatDisplay and the arena view's zoomLevel.

@@ -4,6 +4,11 @@
 //                                       def5.bmp and def0s.bmp to def5s.bmp,
 //                                       the title picture splash1.bmp and the
 //                                       window icon (gantrex.xpm, .png, .ico)
+//   gx-pictures desktop ARTDIR OUTDIR SIZE...
+//                                       the icons of a desktop icon theme,
+//                                       SIZE x SIZE pixels each: the game's
+//                                       (gantrex-SIZE.png) and a robot file's
+//                                       (robot-file-SIZE.png)
 //   gx-pictures icons ART OUTDIR        every 32x32 picture of ART as a BMP,
 //                                       named after the picture ("Shields
 //                                       Down" -> shields-down.bmp)
@@ -250,6 +255,25 @@ bool MakeGame(const std::string& artDir, const std::string& outDir) {
          Write(outDir + "/gantrex.ico", pixelart::EncodeIco(icon));
 }
 
+bool MakeDesktopIcons(const std::string& artDir, const std::string& outDir, char** sizes, int count) {
+  ArtFile robotArt, iconArt;
+  if (!Load(artDir + "/robot.txt", robotArt) || !Load(artDir + "/appicon.txt", iconArt)) return false;
+  const pixelart::Picture* app = Need(iconArt, "ICON_APP_MAIN", "appicon.txt", 32, 32);
+  const pixelart::Picture* robot = Need(robotArt, "plain", "robot.txt", 32, 32);
+  if (app == nullptr || robot == nullptr) return false;
+  const Image appImage = pixelart::Render(*app);
+  const Image robotImage = pixelart::Render(*robot, kSlotColours[1]);
+  for (int i = 0; i < count; ++i) {
+    const int size = std::atoi(sizes[i]);
+    if (size < 8 || size > 1024) return Fail(std::string("icon size out of range: ") + sizes[i]);
+    const std::string n = std::to_string(size);
+    if (!Write(outDir + "/gantrex-" + n + ".png", pixelart::EncodeIconPng(appImage, size)) ||
+        !Write(outDir + "/robot-file-" + n + ".png", pixelart::EncodeIconPng(robotImage, size)))
+      return false;
+  }
+  return true;
+}
+
 bool MakeIcons(const std::string& artPath, const std::string& outDir) {
   ArtFile art;
   if (!Load(artPath, art)) return false;
@@ -286,6 +310,7 @@ bool MakePreview(const std::string& artPath, const std::string& outPath, int sca
 int Usage() {
   std::fprintf(stderr,
                "usage: gx-pictures game ARTDIR OUTDIR\n"
+               "       gx-pictures desktop ARTDIR OUTDIR SIZE...\n"
                "       gx-pictures icons ART.txt OUTDIR\n"
                "       gx-pictures preview ART.txt OUT.png [SCALE] [SLOT]\n");
   return 2;
@@ -297,6 +322,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
   if (mode == "game" && argc == 4) return MakeGame(argv[2], argv[3]) ? 0 : 1;
+  if (mode == "desktop" && argc >= 5) return MakeDesktopIcons(argv[2], argv[3], argv + 4, argc - 4) ? 0 : 1;
   if (mode == "icons" && argc == 4) return MakeIcons(argv[2], argv[3]) ? 0 : 1;
   if (mode == "preview" && argc >= 4 && argc <= 6) {
     int scale = argc >= 5 ? std::atoi(argv[4]) : 4;

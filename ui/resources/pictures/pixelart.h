@@ -151,7 +151,8 @@ inline bool ParseArt(const std::string& text, ArtFile& out, std::string& error) 
       // "colour C VALUE": C is the one character after the keyword's space.
       if (t.size() < 10 || t[8] != ' ') return fail("expected 'colour C VALUE'");
       ColourSpec colourSpec;
-      if (!ParseColourSpec(Trim(t.substr(9)), colourSpec)) return fail("bad colour '" + Trim(t.substr(9)) + "'");
+      if (!ParseColourSpec(Trim(t.substr(9)), colourSpec))
+        return fail("bad colour '" + Trim(t.substr(9)) + "'");
       palette[t[7]] = colourSpec;
       continue;
     }
@@ -302,21 +303,10 @@ inline void PngChunk(std::string& png, const char* type, const std::string& body
   PutBE32(png, Crc32(png, start, body.size() + 4));
 }
 
-// A PNG with stored (uncompressed) deflate blocks: larger than it could be,
-// but exact and free of any library. With alpha, white becomes transparent.
-inline std::string EncodePng(const Image& img, bool whiteTransparent = false) {
-  const int channels = whiteTransparent ? 4 : 3;
-  std::string raw;
-  for (int y = 0; y < img.height; ++y) {
-    raw.push_back('\0');  // filter: none
-    for (int x = 0; x < img.width; ++x) {
-      const Rgb& c = img.At(x, y);
-      raw.push_back(static_cast<char>(c.r));
-      raw.push_back(static_cast<char>(c.g));
-      raw.push_back(static_cast<char>(c.b));
-      if (channels == 4) raw.push_back(static_cast<char>(c == kWhite ? 0 : 255));
-    }
-  }
+// A PNG of `channels` (3 RGB, 4 RGBA) from rows of raw samples, each row led
+// by its filter byte, in stored (uncompressed) deflate blocks: larger than it
+// could be, but exact and free of any library.
+inline std::string EncodePngRows(int width, int height, int channels, const std::string& raw) {
   std::string z;
   z.push_back(0x78);
   z.push_back(0x01);
@@ -338,8 +328,8 @@ inline std::string EncodePng(const Image& img, bool whiteTransparent = false) {
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;
-  PutBE32(ihdr, static_cast<uint32_t>(img.width));
-  PutBE32(ihdr, static_cast<uint32_t>(img.height));
+  PutBE32(ihdr, static_cast<uint32_t>(width));
+  PutBE32(ihdr, static_cast<uint32_t>(height));
   ihdr.push_back(8);                                         // bits per channel
   ihdr.push_back(static_cast<char>(channels == 4 ? 6 : 2));  // RGBA or RGB
   ihdr.push_back(0);
@@ -349,6 +339,65 @@ inline std::string EncodePng(const Image& img, bool whiteTransparent = false) {
   PngChunk(png, "IDAT", z);
   PngChunk(png, "IEND", "");
   return png;
+}
+
+// A PNG of the image; with whiteTransparent, white becomes transparent.
+inline std::string EncodePng(const Image& img, bool whiteTransparent = false) {
+  const int channels = whiteTransparent ? 4 : 3;
+  std::string raw;
+  for (int y = 0; y < img.height; ++y) {
+    raw.push_back('\0');  // filter: none
+    for (int x = 0; x < img.width; ++x) {
+      const Rgb& c = img.At(x, y);
+      raw.push_back(static_cast<char>(c.r));
+      raw.push_back(static_cast<char>(c.g));
+      raw.push_back(static_cast<char>(c.b));
+      if (channels == 4) raw.push_back(static_cast<char>(c == kWhite ? 0 : 255));
+    }
+  }
+  return EncodePngRows(img.width, img.height, channels, raw);
+}
+
+// A picture with white as its transparent background, resized to size x size
+// for a desktop icon theme. A size that is a whole multiple of the picture
+// keeps its hard pixel edges; any other size takes, for each new pixel, the
+// average of the picture's pixels under it weighted by the area covered, with
+// transparent pixels counting towards transparency only (so that edges do not
+// turn pale). The result is a PNG with alpha.
+inline std::string EncodeIconPng(const Image& img, int size) {
+  std::string raw;
+  const double sx = static_cast<double>(img.width) / size, sy = static_cast<double>(img.height) / size;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back('\0');
+    for (int x = 0; x < size; ++x) {
+      double r = 0, g = 0, b = 0, opaque = 0, total = 0;
+      const double x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+      for (int py = static_cast<int>(y0); py < img.height && py < y1; ++py) {
+        const double h = std::min<double>(py + 1, y1) - std::max<double>(py, y0);
+        for (int px = static_cast<int>(x0); px < img.width && px < x1; ++px) {
+          const double w = (std::min<double>(px + 1, x1) - std::max<double>(px, x0)) * h;
+          if (w <= 0) continue;
+          total += w;
+          const Rgb& c = img.At(px, py);
+          if (c == kWhite) continue;
+          r += c.r * w;
+          g += c.g * w;
+          b += c.b * w;
+          opaque += w;
+        }
+      }
+      auto channel = [opaque](double v) { return static_cast<char>(static_cast<int>(v / opaque + 0.5)); };
+      if (opaque > 0) {
+        raw.push_back(channel(r));
+        raw.push_back(channel(g));
+        raw.push_back(channel(b));
+      } else {
+        raw.append(3, '\0');
+      }
+      raw.push_back(static_cast<char>(total > 0 ? static_cast<int>(255 * opaque / total + 0.5) : 0));
+    }
+  }
+  return EncodePngRows(size, size, 4, raw);
 }
 
 // An XPM image as C source, declaring `static const char* const NAME[]`;
