@@ -1,6 +1,6 @@
 #include "core/arena/arena.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -171,7 +171,7 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
   chronon = 1;
   if (reseed) {
     if (!sameSeed) seed = static_cast<Word>(std::time(nullptr));
-    std::srand(static_cast<unsigned>(seed));
+    random.Seed(static_cast<uint32_t>(seed));
   }
   for (UWord i = 0; i < numRobots; ++i) {
     currentRobot = i;
@@ -186,8 +186,8 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
   for (UWord n = 0; n < numRobots; ++n) {
     CPU& cpu = slots[n]->cpu;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-      Word y = std::rand() % (height - 60) + 30;
-      Word x = std::rand() % (width - 60) + 30;
+      Word y = random.Next() % (height - 60) + 30;
+      Word x = random.Next() % (width - 60) + 30;
       cpu.SetPosition(x, y);
       bool clear = true;
       for (UWord other = 0; other < n && clear; ++other) {
@@ -200,28 +200,10 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
     }
   }
   for (Word& entry : order) entry = -1;
-  DrawExecutionOrder(order, numRobots, std::rand);
+  DrawExecutionOrder(order, numRobots, random);
   munitions.list_clear();
   running = true;
   return true;
-}
-
-void Arena::DrawExecutionOrder(Word* order, UWord count, int (*random)()) {
-  for (UWord k = 0; k < count; ++k) order[k] = -1;
-  // The cursor moves before it looks, so the entry it stands on is taken only
-  // after a full lap.
-  UWord p = 0;
-  for (UWord b = 0; b < count; ++b) {
-    int r = random() % 100 + 1;
-    int counted = 0;
-    for (;;) {
-      p = p + 1 < count ? p + 1 : 0;
-      if (order[p] == -1 && ++counted == r) {
-        order[p] = static_cast<Word>(b);
-        break;
-      }
-    }
-  }
 }
 
 void Arena::UpdateMunitions() {

@@ -8,13 +8,14 @@
 //   4. every live robot checks collisions and takes its hits;
 //   5. the chronon is counted and the end rules decide whether to go on.
 // There is one arena, TheArena (globals.h). Every random number of a battle
-// comes from the one standard generator (srand/rand), so the order of the
-// draws decides the outcome.
+// and of a tournament comes from the arena's one generator (random.h), so the
+// order of the draws decides the outcome.
 #pragma once
 
 #include <memory>
 
 #include "core/arena/munition.h"
+#include "core/arena/random.h"
 #include "core/documents/robot.h"
 #include "core/language/linklist.h"
 #include "core/processor/cpu.h"
@@ -42,9 +43,9 @@ class Arena {
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 
-  // Prepares and starts a battle. reseed false leaves the generator alone;
-  // reseed true seeds it with `seed`, which is first drawn from the clock
-  // unless sameSeed. Always true.
+  // Prepares and starts a battle. reseed false leaves the generator alone
+  // (the battle continues its sequence); reseed true seeds it with `seed`,
+  // which is first drawn from the clock unless sameSeed. Always true.
   bool StartBattle(bool sameSeed, bool reseed);
   // Runs one chronon (starting a battle first when none runs); true while the
   // battle goes on.
@@ -75,6 +76,9 @@ class Arena {
   // The robot index that runs k-th in every chronon of this battle.
   Word GetOrder(UWord k) const { return k < maxRobots ? order[k] : -1; }
   bool IsRunning() const { return running; }
+  // The one random stream of battles and tournaments.
+  Random& GetRandom() { return random; }
+  const Random& GetRandom() const { return random; }
 
   bool IsRobot(UWord index) const { return index < numRobots; }
   // For an index that holds no robot: "Non-existant robot %u requested", the
@@ -106,7 +110,24 @@ class Arena {
   // The execution-order draw: each robot b in turn draws r = random() % 100 + 1
   // and takes the r-th free entry counted from the entry after a cursor that
   // carries on from robot to robot (wrapping at count). Fills order[0..count).
-  static void DrawExecutionOrder(Word* order, UWord count, int (*random)());
+  template <typename Draw>
+  static void DrawExecutionOrder(Word* order, UWord count, Draw&& random) {
+    for (UWord k = 0; k < count; ++k) order[k] = -1;
+    // The cursor moves before it looks, so the entry it stands on is taken
+    // only after a full lap.
+    UWord p = 0;
+    for (UWord b = 0; b < count; ++b) {
+      int r = random() % 100 + 1;
+      int counted = 0;
+      for (;;) {
+        p = p + 1 < count ? p + 1 : 0;
+        if (order[p] == -1 && ++counted == r) {
+          order[p] = static_cast<Word>(b);
+          break;
+        }
+      }
+    }
+  }
 
  private:
   friend struct ArenaInspector;  // tests set the chronon and the munitions
@@ -134,4 +155,5 @@ class Arena {
   std::unique_ptr<RobotSlot> slots[6];
   Word order[6] = {-1, -1, -1, -1, -1, -1};
   LinkList<Munition> munitions;
+  Random random;
 };

@@ -108,7 +108,7 @@ Word CPU::Recall(Word reg) {
     case REG_FRIEND:
       return friendCollision ? 1 : 0;
     case REG_RANDOM:  // drawn from the battle's one generator
-      return static_cast<Word>(std::rand() % 360);
+      return static_cast<Word>(TheArena.GetRandom().Next() % 360);
     case REG_RANGE:
       return ReadRange();
     case REG_DOPPLER:

@@ -119,7 +119,7 @@ bool cTournament::StartTournament(UWord count, const char* const* paths, const c
   wcGroupBattles = newWcGroup;
   // A replayable tournament seeds the one stream before its first draw (the
   // first group of a Groups tournament).
-  if (useSeed) std::srand(static_cast<unsigned>(seed));
+  if (useSeed) TheArena.GetRandom().Seed(static_cast<uint32_t>(seed));
 
   // The history is cleared before the first selection, so that the first
   // group of a Groups tournament counts in its robots' groupsPlayed.
@@ -423,7 +423,7 @@ bool cTournament::SelectTeamDuel() {
   return true;
 }
 
-// Group draws come from the one standard generator: a draw equal to an
+// Group draws come from the arena's one generator: a draw equal to an
 // earlier one of the same group is drawn again.
 bool cTournament::SelectGroup() {
   EmptyArena();
@@ -434,7 +434,7 @@ bool cTournament::SelectGroup() {
       UWord draw;
       bool repeated;
       do {
-        draw = static_cast<UWord>(std::rand()) % teams;
+        draw = static_cast<UWord>(TheArena.GetRandom().Next()) % teams;
         repeated = std::find(chosen, chosen + t, draw) != chosen + t;
       } while (repeated);
       chosen[t] = draw;
@@ -452,7 +452,7 @@ bool cTournament::SelectGroup() {
       if (!(type == kTesting && s == 0)) {
         bool repeated;
         do {
-          draw = static_cast<UWord>(std::rand()) % rosterSize;
+          draw = static_cast<UWord>(TheArena.GetRandom().Next()) % rosterSize;
           repeated = std::find(chosen, chosen + s, draw) != chosen + s;
         } while (repeated);
       }
