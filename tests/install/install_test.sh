@@ -11,7 +11,15 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+cpack_pid=""
+cleanup() {
+  if [ -n "$cpack_pid" ]; then
+    kill "$cpack_pid" 2>/dev/null || true
+    wait "$cpack_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -23,6 +31,11 @@ app=org.gantrex.Gantrex
 # from an empty folder.
 mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"
+
+# The package is made meanwhile (most of its time is spent waiting on dpkg
+# tools, not on the processor).
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/deb" >"$tmp/cpack.log" 2>&1 &
+cpack_pid=$!
 
 # --- the tree ----------------------------------------------------------------
 prefix=$tmp/prefix
@@ -140,8 +153,8 @@ run_robots() {  # CLI ROBOT_DIR: info on every robot, then a battle of the first
 run_robots "$cli" "$prefix/share/gantrex/robots"
 
 # --- the Debian package ---------------------------------------------------------
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/deb" >"$tmp/cpack.log" 2>&1 ||
-  { fail "cpack -G DEB: $(tail -20 "$tmp/cpack.log")"; }
+wait "$cpack_pid" || fail "cpack -G DEB: $(tail -20 "$tmp/cpack.log")"
+cpack_pid=""
 deb=$(ls "$tmp"/deb/*.deb 2>/dev/null | head -1)
 if [ -z "$deb" ]; then
   fail "cpack made no .deb"
