@@ -44,7 +44,7 @@ need=(bin/gantrex bin/gantrex-cli
       share/gantrex/help.zip share/gantrex/splash1.bmp
       share/applications/$app.desktop share/metainfo/$app.metainfo.xml
       share/mime/packages/gantrex.xml
-      share/man/man6/gantrex.6 share/man/man6/gantrex-cli.6
+      share/man/man6/gantrex.6.gz share/man/man6/gantrex-cli.6.gz
       share/bash-completion/completions/gantrex-cli)
 for i in 0 1 2 3 4 5; do need+=(share/gantrex/def$i.bmp share/gantrex/def${i}s.bmp); done
 for xrc in "$source_dir"/ui/resources/xrc/*.xrc; do need+=("share/gantrex/$(basename "$xrc")"); done
@@ -109,7 +109,7 @@ grep -q 'GTRX2' "$tmp/mime/magic" 2>/dev/null || fail "no magic for robot files 
 # --- manual pages ------------------------------------------------------------
 export MANWIDTH=80 LC_ALL=C.UTF-8
 for page in gantrex gantrex-cli; do
-  man -l --warnings "$prefix/share/man/man6/$page.6" >"$tmp/$page.txt" 2>"$tmp/$page.err" ||
+  man -l --warnings "$prefix/share/man/man6/$page.6.gz" >"$tmp/$page.txt" 2>"$tmp/$page.err" ||
     fail "man -l $page.6 failed"
   [ -s "$tmp/$page.err" ] && fail "man -l $page.6 warns: $(cat "$tmp/$page.err")"
   [ -s "$tmp/$page.txt" ] || fail "man -l $page.6 printed nothing"
@@ -165,7 +165,7 @@ else
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
   dpkg-deb -x "$deb" "$tmp/root"
-  for f in usr/bin/gantrex usr/bin/gantrex-cli usr/share/applications/$app.desktop usr/share/man/man6/gantrex-cli.6; do
+  for f in usr/bin/gantrex usr/bin/gantrex-cli usr/share/applications/$app.desktop usr/share/man/man6/gantrex-cli.6.gz; do
     [ -f "$tmp/root/$f" ] || fail "the package lacks /$f"
   done
   run_robots "$tmp/root/usr/bin/gantrex-cli" "$tmp/root/usr/share/gantrex/robots"
