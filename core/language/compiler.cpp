@@ -1,10 +1,15 @@
 #include "core/language/compiler.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "core/language/encoding.h"
+#include "core/language/nametable.h"
+#include "core/language/scanner.h"
 #include "core/language/sourcemap.h"
 #include "core/messages.h"
 
@@ -17,68 +22,43 @@ Word CurrentLabelTemp = bytecode::kFirstPlaceholder;
 
 namespace {
 
+using scanner::IsNumberToken;
+using scanner::ParseNumber;
+using scanner::Reporter;
+
 // The first six are the whitespace; the first eight end a token. The last two
 // (hash sign and opening brace) are never consulted: inside a token they are
-// ordinary characters.
+// ordinary characters. (The first pass reads the same sets from scanner.h.)
 constexpr char QUILLET_DELIMITERS[] = {' ', '\n', '\r', '\t', '\v', '\f', ';', ','};
 constexpr char EXTENDED_QUILLET_DELIMITERS[] = {' ', '\n', '\r', '\t', '\v', '\f', ';', ',', '#', '{'};
 static_assert(sizeof QUILLET_DELIMITERS == 8 && sizeof EXTENDED_QUILLET_DELIMITERS == 10);
 
-// Brace comments nest up to this depth.
-constexpr unsigned long long kMaxCommentDepth = 4000000000ull;
-constexpr char kDefineKeyword[] = "#!!define";
-constexpr std::size_t kDefineLength = sizeof kDefineKeyword - 1;  // 9
 constexpr unsigned long kMaxProgramLength = 2000000000ul;
 
 const char kOutOfMemoryMapping[] = "Out of memory error.  Unable to compile robot.";
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-char ToLower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-// A token starting with a digit, or with a sign followed by a digit, is a number.
-bool IsNumberToken(const char* token) {
-  if (IsDigit(token[0])) return true;
-  return (token[0] == '-' || token[0] == '+') && IsDigit(token[1]);
-}
+// ---------------------------------------------------------------------------
+// The tables of the original interface (SymbolTable, VarTable, LabelTable,
+// tokens), used by Tokenize and preprocess only.
 
 // Any token containing a colon defines a label.
 bool IsLabelDefinition(const std::string& text) { return text.find(':') != std::string::npos; }
 
-// The number of words a token compiles to, as the code walk emits them. A
-// name made two-word by "#!!define" but written like a number stays a number.
+// The number of words a token of `tokens` compiles to. A name made two-word
+// by "#!!define" but written like a number stays a number.
 unsigned TokenSize(const Token& token) {
   if (IsLabelDefinition(token.text)) return 0;
-  if (IsNumberToken(token.text.c_str())) return 1;
+  if (IsNumberToken(token.text.data(), token.text.size())) return 1;
   return VarTable.FindItem(token.text.c_str()) != nullptr ? 2 : 1;
 }
-
-// Parses the longest leading signed decimal integer; the magnitude saturates
-// just above the range, so digit strings of any length are judged on their
-// full value.
-bool ParseNumber(const char* token, Word& value) {
-  const char* p = token;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
-  unsigned long long magnitude = 0;
-  constexpr unsigned long long kLimit = static_cast<unsigned long long>(bytecode::kMaxNumber) + 1;
-  for (; IsDigit(*p); ++p) {
-    magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-    if (magnitude > kLimit) magnitude = kLimit;
-  }
-  if (magnitude > static_cast<unsigned long long>(bytecode::kMaxNumber)) return false;
-  value = negative ? -static_cast<Word>(magnitude) : static_cast<Word>(magnitude);
-  return true;
-}
-
-bool FirstPass(const char* text, unsigned long& labelCount, unsigned long& twoWordCount, bool report,
-               std::vector<DefineRecord>* defines);
 
 // Tokenize without allocating the result; false only when memory runs out.
 bool MapToken(const char* token, TokenValue& result) {
   result = TokenValue();
-  if (IsNumberToken(token)) {
+  const std::size_t length = std::strlen(token);
+  if (IsNumberToken(token, length)) {
     Word value = 0;
-    if (ParseNumber(token, value)) {
+    if (ParseNumber(token, length, value)) {
       result.kind = TokenValue::kOneWord;
       result.words[0] = value;
     }
@@ -111,15 +91,6 @@ bool MapToken(const char* token, TokenValue& result) {
   return true;
 }
 
-// Empties the tables and frees the tokens when a compile operation returns.
-class CompilerRun {
- public:
-  CompilerRun() = default;
-  ~CompilerRun() { deinit_compiler(); }
-  CompilerRun(const CompilerRun&) = delete;
-  CompilerRun& operator=(const CompilerRun&) = delete;
-};
-
 // Puts the cursor of `tokens` on its tail, where list_insert appends.
 void CursorToTail() {
   tokens.first();
@@ -134,108 +105,313 @@ void CursorToTail() {
   }
 }
 
-bool StartsDefine(const char* text, std::size_t at, std::size_t size) {
-  if (size - at <= kDefineLength) return false;
-  for (std::size_t k = 0; k < kDefineLength; ++k)
-    if (ToLower(text[at + k]) != kDefineKeyword[k]) return false;
-  return isdelimiter(text[at + kDefineLength]);
-}
-
-// The first pass's reporting: silent when report is false.
-class Reporter {
+// preprocess's sink: appends each token to `tokens` and enters each define
+// into SymbolTable (and VarTable).
+class TableSink {
  public:
-  explicit Reporter(bool report) : report_(report) {}
-  bool Fail(unsigned long position, unsigned long length, const char* text) const {
-    if (report_) CompileError(static_cast<long>(position), static_cast<long>(length), "%s", text);
-    return false;
-  }
-  bool OutOfMemory() const {
-    if (report_) ::Error("%s", kOutOfMemoryMapping);
-    return false;
-  }
-  void Warn(const char* text) const {
-    if (report_) CompileWarning("%s", text);
-  }
-  bool Fail(const Token& token, const char* text) const { return Fail(token.position, token.length, text); }
-  bool UnknownToken(const Token& token) const {
-    if (report_)
-      CompileError(static_cast<long>(token.position), static_cast<long>(token.length), "%s: Unknown token",
-                   token.text.c_str());
-    return false;
-  }
-  bool Error(const char* text) const {
-    if (report_) ::Error("%s", text);
-    return false;
-  }
+  TableSink(const char* text, const Reporter& reporter, unsigned long& labelCount)
+      : text_(text), reporter_(reporter), labelCount_(labelCount) {}
 
- private:
-  bool report_;
-};
-
-// Reads the define line whose "#!!define" starts at `at`; on success `at`
-// is the position after the character that ended the value.
-bool ReadDefine(const char* text, std::size_t size, std::size_t& at, const Reporter& reporter,
-                std::vector<DefineRecord>* defines) {
-  const char* kEnd = "Unexpected end of source code found";
-  std::size_t j = at + kDefineLength;
-  while (j < size && isdelimiter(text[j])) ++j;
-  if (j >= size) return reporter.Fail(size, 0, kEnd);
-  const std::size_t nameStart = j;
-  while (j < size && !isdelimiter(text[j])) ++j;
-  if (j >= size) return reporter.Fail(nameStart, 0, kEnd);
-  const std::string name(text + nameStart, j - nameStart);
-  while (j < size && isdelimiter(text[j])) ++j;
-  if (j >= size) return reporter.Fail(size, 0, kEnd);
-  const std::size_t valueStart = j;
-  while (j < size && !isdelimiter(text[j])) ++j;
-  if (j >= size) return reporter.Fail(valueStart, 0, kEnd);
-  const std::size_t valueLength = j - valueStart;
-  const std::string value(text + valueStart, valueLength);
+  bool Token(std::size_t start, std::size_t length, std::size_t colon, std::uint64_t, std::uint64_t) {
+    ::Token token;
+    token.text.assign(text_ + start, length);
+    strtolower(token.text);
+    token.position = start;
+    token.length = length;
+    if (colon != scanner::kNoColon) ++labelCount_;
+    if (!tokens.list_insert(token)) return reporter_.Error(kOutOfMemoryMapping);
+    return true;
+  }
 
   // Name and value stand as written: a name with capitals never matches a
   // token, since tokens are lowercased.
-  if (SymbolTable.FindItem(name.c_str()) != nullptr)
-    return reporter.Fail(valueStart, valueLength, "Duplicate #!!define found");
-  TokenValue mapped;
-  if (!MapToken(value.c_str(), mapped)) return reporter.OutOfMemory();
-  switch (mapped.kind) {
-    case TokenValue::kOutOfRange:
-      return reporter.Fail(valueStart, valueLength, "Number out of range");
-    case TokenValue::kTooManyLabels:
-      return reporter.Fail(valueStart, valueLength, "Too many labels");
-    case TokenValue::kOneWord:
-      if (!SymbolTable.InsertItem(Symbol(name.c_str(), mapped.words[0], 0))) return reporter.OutOfMemory();
-      break;
-    default: {
-      const Symbol twoWords(name.c_str(), mapped.words[0], mapped.words[1]);
-      if (!VarTable.InsertItem(twoWords) || !SymbolTable.InsertItem(twoWords)) return reporter.OutOfMemory();
-      break;
+  bool Define(std::size_t nameStart, std::size_t nameLength, std::size_t valueStart,
+              std::size_t valueLength) {
+    const std::string name(text_ + nameStart, nameLength);
+    const std::string value(text_ + valueStart, valueLength);
+    if (SymbolTable.FindItem(name.c_str()) != nullptr)
+      return reporter_.Fail(valueStart, valueLength, "Duplicate #!!define found");
+    TokenValue mapped;
+    if (!MapToken(value.c_str(), mapped)) return reporter_.Error(kOutOfMemoryMapping);
+    switch (mapped.kind) {
+      case TokenValue::kOutOfRange:
+        return reporter_.Fail(valueStart, valueLength, "Number out of range");
+      case TokenValue::kTooManyLabels:
+        return reporter_.Fail(valueStart, valueLength, "Too many labels");
+      case TokenValue::kOneWord:
+        if (!SymbolTable.InsertItem(Symbol(name.c_str(), mapped.words[0], 0)))
+          return reporter_.Error(kOutOfMemoryMapping);
+        return true;
+      default: {
+        const Symbol twoWords(name.c_str(), mapped.words[0], mapped.words[1]);
+        if (!VarTable.InsertItem(twoWords) || !SymbolTable.InsertItem(twoWords))
+          return reporter_.Error(kOutOfMemoryMapping);
+        return true;
+      }
     }
   }
-  if (defines != nullptr) {
-    DefineRecord record;
-    record.name = name;
-    record.position = nameStart;
-    record.valuePosition = valueStart;
-    record.valueLength = valueLength;
-    record.value = mapped;
-    defines->push_back(std::move(record));
-  }
-  at = j + 1;
-  return true;
+
+ private:
+  const char* text_;
+  const Reporter& reporter_;
+  unsigned long& labelCount_;
+};
+
+// ---------------------------------------------------------------------------
+// The compiler proper: one pass over the text fills a contiguous token array
+// and looks every name up once (NameTable::Intern); defines are executed as
+// they come. The code pass then reads each token's entry directly.
+
+// The keyword table is built once; every compilation starts from a copy.
+const NameTable& KeywordNames() {
+  static const NameTable table = NameTable::WithKeywords();
+  return table;
 }
 
-// Finds the token that produced the word at `index`: sums token sizes while
-// the sum is below the index, then passes over label definitions.
-const Token* TokenOfWord(unsigned long index) {
-  unsigned long sum = 0;
-  tokens.first();
-  while (tokens.is_item() && sum < index) {
-    sum += TokenSize(tokens.get_data());
-    tokens.next();
+class Compilation {
+ public:
+  // Token positions are held in 32 bits: a text of 4 GiB or more is refused
+  // as if memory had run out (it would need many times that to compile).
+  Compilation(const char* source, bool report)
+      : text_(source), size_(std::strlen(source)), reporter_(report), names_(KeywordNames()) {
+    if (size_ >= UINT32_MAX) throw std::bad_alloc();
+    // A text holds at most one token per character, and at most one new name
+    // per two (a name and a separator).
+    tokens_.reset(new Tok[size_ + 1]);
+    end_ = tokens_.get();
+    names_.Reserve(size_ / 16 + 64);
   }
-  while (tokens.is_item() && IsLabelDefinition(tokens.get_data().text)) tokens.next();
-  return tokens.is_item() ? &tokens.get_data() : nullptr;
+
+  // The first pass: tokens and defines (see scanner.h).
+  bool Scan() { return scanner::Scan(text_, size_, reporter_, *this); }
+
+  // The number of words the tokens compile to, without END: one per token
+  // that is not a label definition, and one more for each use of a two-word
+  // name (known only once every define is).
+  unsigned long long CountWords() const {
+    unsigned long long words = wordTokens_;  // (an unsigned long long: no overflow)
+    for (const NameTable::Entry& e : names_.entries())
+      if (e.symbolWords == 2) words += e.uses;
+    return words;
+  }
+
+  // Maps every token to its words and resolves the label references; fills
+  // `code` (`length` words, END included) and, when asked, `record`. False
+  // after reporting why.
+  bool Translate(std::vector<Word>& code, std::size_t length, CompileRecord* record);
+  template <bool kRecord>
+  bool Translate(Word* first, CompileRecord* record);
+
+  // The token that produced the word at `address` (label definitions passed
+  // over); false for END and beyond.
+  bool TokenAt(unsigned long address, std::size_t& position, std::size_t& length) const {
+    unsigned long sum = 0;
+    for (const Tok* t = tokens_.get(); t != end_; ++t) {
+      const unsigned size = Size(*t);
+      if (size == 0) continue;
+      if (sum + size > address) {
+        position = t->position;
+        length = t->length;
+        return true;
+      }
+      sum += size;
+    }
+    return false;
+  }
+
+  const Reporter& reporter() const { return reporter_; }
+
+  // Sink of the first pass.
+  bool Token(std::size_t start, std::size_t length, std::size_t colon, std::uint64_t tail,
+             std::uint64_t tailToColon) {
+    const char* text = text_ + start;
+    Tok& t = *end_++;
+    t.position = static_cast<std::uint32_t>(start);
+    t.length = static_cast<std::uint32_t>(length);
+    if (colon != scanner::kNoColon) {
+      // A label definition names the token cut at its last colon.
+      t.label = true;
+      t.name = names_.InternToken(text, colon - start, tailToColon);
+    } else {
+      t.label = false;
+      t.name = -1;
+      ++wordTokens_;
+      // A number starts with a digit, or a sign and a digit; the byte after
+      // a token ends it and is no digit, so no length check is needed.
+      const unsigned char c0 = static_cast<unsigned char>(text[0]);
+      const bool number = static_cast<unsigned>(c0 - '0') < 10u ||
+                          ((c0 == '-' || c0 == '+') &&
+                           static_cast<unsigned>(static_cast<unsigned char>(text[1]) - '0') < 10u);
+      if (!number) {
+        t.name = names_.InternToken(text, length, tail);
+        ++names_[t.name].uses;
+      }
+    }
+    return true;
+  }
+
+  // Sink of the first pass: a define's name and value as written. The value
+  // means what it means at this point of the text: an earlier define, a
+  // keyword, a number, or else a label.
+  bool Define(std::size_t nameStart, std::size_t nameLength, std::size_t valueStart,
+              std::size_t valueLength) {
+    const std::int32_t name = names_.Intern(text_ + nameStart, nameLength);
+    if (names_[name].symbolWords != 0)
+      return reporter_.Fail(valueStart, valueLength, "Duplicate #!!define found");
+    const char* value = text_ + valueStart;
+    Word words[2] = {0, 0};
+    std::uint8_t count = 1;
+    if (IsNumberToken(value, valueLength)) {
+      if (!ParseNumber(value, valueLength, words[0]))
+        return reporter_.Fail(valueStart, valueLength, "Number out of range");
+    } else {
+      const std::int32_t v = names_.Intern(value, valueLength);
+      NameTable::Entry& e = names_[v];
+      if (e.symbolWords != 0) {
+        count = e.symbolWords;
+        words[0] = e.value;
+        words[1] = e.followOn;
+      } else if (e.placeholder != 0) {
+        words[0] = e.placeholder;  // no label is defined before the code pass
+      } else {
+        if (nextPlaceholder_ > bytecode::kLastPlaceholder)
+          return reporter_.Fail(valueStart, valueLength, "Too many labels");
+        words[0] = e.placeholder = NewPlaceholder(-1);
+      }
+    }
+    NameTable::Entry& n = names_[name];
+    n.symbolWords = count;
+    n.value = words[0];
+    n.followOn = count == 2 ? words[1] : 0;
+    if (recordDefines_ != nullptr) {
+      DefineRecord d;
+      d.name.assign(text_ + nameStart, nameLength);
+      d.position = nameStart;
+      d.valuePosition = valueStart;
+      d.valueLength = valueLength;
+      d.value.kind = count == 2 ? TokenValue::kTwoWords : TokenValue::kOneWord;
+      d.value.words[0] = words[0];
+      d.value.words[1] = n.followOn;
+      recordDefines_->push_back(std::move(d));
+    }
+    return true;
+  }
+
+  void RecordDefinesIn(std::vector<DefineRecord>* defines) { recordDefines_ = defines; }
+
+ private:
+  struct Tok {
+    std::uint32_t position;
+    std::uint32_t length;
+    std::int32_t name;  // NameTable entry; -1 for a number
+    bool label;         // a label definition
+  };
+
+  unsigned Size(const Tok& t) const {
+    if (t.label) return 0;
+    return t.name >= 0 && names_[t.name].symbolWords == 2 ? 2 : 1;
+  }
+
+  // Hands out the next placeholder, its label at `address` (-1: not yet).
+  Word NewPlaceholder(Word address) {
+    labelAddresses_.push_back(address);
+    return nextPlaceholder_++;
+  }
+  Word& AddressOf(Word placeholder) {
+    return labelAddresses_[static_cast<std::size_t>(placeholder - bytecode::kFirstPlaceholder)];
+  }
+
+  bool Fail(const Tok& t, const char* text) const { return reporter_.Fail(t.position, t.length, text); }
+
+  const char* text_;
+  std::size_t size_;
+  Reporter reporter_;
+  NameTable names_;
+  std::unique_ptr<Tok[]> tokens_;  // up to end_, in text order
+  Tok* end_ = nullptr;
+  unsigned long long wordTokens_ = 0;  // tokens that are not label definitions
+  std::vector<Word> labelAddresses_;   // by placeholder - kFirstPlaceholder
+  Word nextPlaceholder_ = bytecode::kFirstPlaceholder;
+  std::vector<DefineRecord>* recordDefines_ = nullptr;
+};
+
+bool Compilation::Translate(std::vector<Word>& code, std::size_t length, CompileRecord* record) {
+  code.resize(length);
+  if (record != nullptr) {
+    record->tokens.reserve(static_cast<std::size_t>(end_ - tokens_.get()));
+    return Translate<true>(code.data(), record);
+  }
+  return Translate<false>(code.data(), nullptr);
+}
+
+template <bool kRecord>
+bool Compilation::Translate(Word* const first, CompileRecord* record) {
+  Word* out = first;
+  // Where the words that still hold a placeholder are, in address order.
+  std::vector<std::size_t> unresolved;
+  for (const Tok* it = tokens_.get(); it != end_; ++it) {
+    const Tok& t = *it;
+    if (t.label) {
+      // A label marks the address of the next word.
+      const Word address = static_cast<Word>(out - first);
+      NameTable::Entry& e = names_[t.name];
+      if (e.placeholder != 0) {
+        Word& known = AddressOf(e.placeholder);
+        if (known != -1) return Fail(t, "Duplicate label found");
+        known = address;
+      } else {
+        if (nextPlaceholder_ >= bytecode::kLastPlaceholder) return Fail(t, "Too many labels");
+        e.placeholder = NewPlaceholder(address);
+      }
+      if (kRecord) record->tokens.push_back({t.position, t.length, address, 0});
+      continue;
+    }
+    Word* const at = out;
+    if (t.name < 0) {
+      if (!ParseNumber(text_ + t.position, t.length, *out)) return Fail(t, "Number out of range");
+      ++out;
+    } else {
+      NameTable::Entry& e = names_[t.name];
+      if (e.symbolWords != 0) {
+        // A define may stand for a label that is not defined yet.
+        if (bytecode::IsPlaceholder(e.value)) unresolved.push_back(static_cast<std::size_t>(out - first));
+        *out++ = e.value;
+        if (e.symbolWords == 2) *out++ = e.followOn;
+      } else if (e.placeholder != 0) {
+        const Word known = AddressOf(e.placeholder);
+        if (known == -1) unresolved.push_back(static_cast<std::size_t>(out - first));
+        *out++ = known != -1 ? known : e.placeholder;
+      } else {
+        // The first mention of a label.
+        if (nextPlaceholder_ > bytecode::kLastPlaceholder) return Fail(t, "Too many labels");
+        e.placeholder = NewPlaceholder(-1);
+        unresolved.push_back(static_cast<std::size_t>(out - first));
+        *out++ = e.placeholder;
+      }
+    }
+    if (kRecord)
+      record->tokens.push_back(
+          {t.position, t.length, static_cast<Word>(at - first), static_cast<Word>(out - at)});
+  }
+
+  // Every placeholder becomes its label's address; the first one whose label
+  // was never defined fails the compilation at the token that produced it.
+  for (const std::size_t k : unresolved) {
+    const Word address = AddressOf(first[k]);
+    if (address == -1) {
+      std::size_t position = 0, tokenLength = 0;
+      if (TokenAt(static_cast<unsigned long>(k), position, tokenLength) && reporter_.report()) {
+        std::string token(text_ + position, tokenLength);
+        strtolower(token);
+        CompileError(static_cast<long>(position), static_cast<long>(tokenLength), "%s: Unknown token",
+                     token.c_str());
+      }
+      return false;
+    }
+    first[k] = address;
+  }
+  *out = bytecode::kEnd;
+  return true;
 }
 
 // The source map of a compiled program from its record: every word before
@@ -249,22 +425,39 @@ void FillSourceMap(const char* source, const CompileRecord& record, const std::v
   SourceMapBuilder::Build(source, std::strlen(source), spans, code, map);
 }
 
-// Compiles `source`; with a record, also notes every token and define (see
-// CompileRecord). With report false nothing is shown: a failure only
-// returns null.
-std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool report, CompileRecord* record) {
-  const Reporter reporter(report);
-  if (!init_compiler()) {
-    reporter.Error("Error initializing compiler.  Unable to compile robot.");
-    return nullptr;
+// The tables of the original interface belong to one run at a time (see
+// init_compiler). A compilation does not need them, but one that finds them
+// loaded by an unfinished run refuses as init_compiler would, and every entry
+// point leaves them empty.
+class TablesCheck {
+ public:
+  TablesCheck() = default;
+  ~TablesCheck() {
+    if (tokens.list_length() != 0 || SymbolTable.Count() != 0 || LabelTable.Count() != 0 ||
+        VarTable.Count() != 0)
+      deinit_compiler();
   }
-  unsigned long labelCount = 0;
-  unsigned long twoWordCount = 0;
+  TablesCheck(const TablesCheck&) = delete;
+  TablesCheck& operator=(const TablesCheck&) = delete;
+  bool Free(const Reporter& reporter) const {
+    if (SymbolTable.Count() == 0) return true;
+    return reporter.Error("Error initializing compiler.  Unable to compile robot.");
+  }
+};
+
+// Compiles `source`, or only counts its words; with a record, also notes
+// every token and define (see CompileRecord). With report false nothing is
+// shown: a failure only returns null. Memory running out anywhere but in the
+// word array or the result escapes as std::bad_alloc.
+std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool report, CompileRecord* record) {
+  const TablesCheck tables;
+  if (!tables.Free(Reporter(report))) return nullptr;
+  Compilation compilation(source, report);
+  const Reporter& reporter = compilation.reporter();
+  compilation.RecordDefinesIn(record != nullptr ? &record->defines : nullptr);
   // First-pass errors are reported too, so a refused source always says why.
-  if (!FirstPass(source, labelCount, twoWordCount, report, record != nullptr ? &record->defines : nullptr))
-    return nullptr;
-  const unsigned long long words =
-      static_cast<unsigned long long>(tokens.list_length()) - labelCount + twoWordCount;
+  if (!compilation.Scan()) return nullptr;
+  const unsigned long long words = compilation.CountWords();
 
   if (countOnly) {
     std::unique_ptr<CodeBlock> block(new (std::nothrow) CodeBlock);
@@ -284,75 +477,12 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
   std::vector<Word> code;
   try {
     code.reserve(length);
-    if (record != nullptr) record->tokens.reserve(tokens.list_length());
   } catch (const std::bad_alloc&) {
     reporter.Error("Out of memory.  Unable to compile robot.");
     return nullptr;
   }
+  if (!compilation.Translate(code, static_cast<std::size_t>(length), record)) return nullptr;
 
-  for (tokens.first(); tokens.is_item(); tokens.next()) {
-    const Token& token = tokens.get_data();
-    const std::size_t colon = token.text.rfind(':');
-    if (colon != std::string::npos) {
-      // A label marks the address of the next word; its name is the token
-      // cut at its last colon.
-      const std::string name = token.text.substr(0, colon);
-      const Word address = static_cast<Word>(code.size());
-      if (record != nullptr) record->tokens.push_back({token.position, token.length, address, 0});
-      Symbol* label = LabelTable.FindItem(name.c_str());
-      if (label != nullptr) {
-        if (label->followOn != -1) {
-          reporter.Fail(token, "Duplicate label found");
-          return nullptr;
-        }
-        label->followOn = address;
-        LabelLookup[label->value - bytecode::kFirstPlaceholder] = address;
-      } else {
-        if (CurrentLabelTemp >= bytecode::kLastPlaceholder) {
-          reporter.Fail(token, "Too many labels");
-          return nullptr;
-        }
-        if (!LabelTable.InsertItem(Symbol(name.c_str(), CurrentLabelTemp, address))) {
-          reporter.OutOfMemory();
-          return nullptr;
-        }
-        LabelLookup[CurrentLabelTemp - bytecode::kFirstPlaceholder] = address;
-        ++CurrentLabelTemp;
-      }
-      continue;
-    }
-    TokenValue mapped;
-    if (!MapToken(token.text.c_str(), mapped)) {
-      reporter.OutOfMemory();
-      return nullptr;
-    }
-    if (mapped.kind == TokenValue::kOutOfRange || mapped.kind == TokenValue::kTooManyLabels) {
-      reporter.Fail(token,
-                    mapped.kind == TokenValue::kOutOfRange ? "Number out of range" : "Too many labels");
-      return nullptr;
-    }
-    if (record != nullptr)
-      record->tokens.push_back({token.position, token.length, static_cast<Word>(code.size()),
-                                mapped.kind == TokenValue::kTwoWords ? 2 : 1});
-    code.push_back(mapped.words[0]);
-    if (mapped.kind == TokenValue::kTwoWords) code.push_back(mapped.words[1]);
-  }
-
-  // Every placeholder becomes its label's address; the first one whose label
-  // was never defined fails the compilation at the token that produced it.
-  for (std::size_t k = 0; k < code.size(); ++k) {
-    if (!bytecode::IsPlaceholder(code[k])) continue;
-    const Word address = LabelLookup[code[k] - bytecode::kFirstPlaceholder];
-    if (address == -1) {
-      const Token* token = TokenOfWord(k);
-      if (token != nullptr) reporter.UnknownToken(*token);
-      return nullptr;
-    }
-    code[k] = address;
-  }
-  code.push_back(bytecode::kEnd);
-
-  deinit_compiler();
   std::unique_ptr<CodeBlock> block(new (std::nothrow) CodeBlock);
   if (block == nullptr) {
     reporter.Error("Out of memory.  Unable to compile.");
@@ -364,6 +494,21 @@ std::unique_ptr<CodeBlock> Compile(const char* source, bool countOnly, bool repo
 }
 
 }  // namespace
+
+bool scanner::ParseNumber(const char* token, std::size_t length, std::int32_t& value) {
+  std::size_t k = 0;
+  bool negative = false;
+  if (length > 0 && (token[0] == '-' || token[0] == '+')) negative = token[k++] == '-';
+  unsigned long long magnitude = 0;
+  constexpr unsigned long long kLimit = static_cast<unsigned long long>(bytecode::kMaxNumber) + 1;
+  for (; k < length && IsDigit(token[k]); ++k) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(token[k] - '0');
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  if (magnitude > static_cast<unsigned long long>(bytecode::kMaxNumber)) return false;
+  value = negative ? -static_cast<Word>(magnitude) : static_cast<Word>(magnitude);
+  return true;
+}
 
 bool isdelimiter(char ch) {
   for (int k = 0; k < 6; ++k)
@@ -378,11 +523,11 @@ bool isextendeddelimiter(char ch) {
 }
 
 void strtolower(char* s) {
-  for (; *s != '\0'; ++s) *s = ToLower(*s);
+  for (; *s != '\0'; ++s) *s = scanner::ToLower(*s);
 }
 
 void strtolower(std::string& s) {
-  for (char& ch : s) ch = ToLower(ch);
+  for (char& ch : s) ch = scanner::ToLower(ch);
 }
 
 bool init_compiler() {
@@ -420,85 +565,22 @@ std::unique_ptr<TokenValue> Tokenize(const char* token) {
 }
 
 bool preprocess(const char* text, unsigned long& labelCount, unsigned long& twoWordCount, bool report) {
-  return FirstPass(text, labelCount, twoWordCount, report, nullptr);
-}
-
-namespace {
-
-bool FirstPass(const char* text, unsigned long& labelCount, unsigned long& twoWordCount, bool report,
-               std::vector<DefineRecord>* defines) {
   const Reporter reporter(report);
-  const std::size_t size = std::strlen(text);
-  unsigned long long depth = 0;
-  bool lineComment = false;
   try {
     CursorToTail();  // new tokens are appended; the cursor stays on the tail
-    std::size_t i = 0;
-    while (i < size) {
-      const char ch = text[i];
-      if (lineComment) {
-        // A form feed does not end a line comment.
-        if (ch == '\n' || ch == '\r' || ch == '\v') lineComment = false;
-        ++i;
-        continue;
-      }
-      if (ch == '{') {
-        if (++depth > kMaxCommentDepth) return reporter.Fail(i, 1, "Too many nested comments");
-        ++i;
-        continue;
-      }
-      if (ch == '}') {
-        if (depth == 0) return reporter.Fail(i, 1, "Unexpected '}' found");
-        --depth;
-        ++i;
-        continue;
-      }
-      if (depth > 0) {
-        ++i;
-        continue;
-      }
-      if (ch == '#') {
-        if (StartsDefine(text, i, size)) {
-          if (!ReadDefine(text, size, i, reporter, defines)) return false;
-        } else {
-          lineComment = true;
-          ++i;
-        }
-        continue;
-      }
-      if (isdelimiter(ch)) {
-        ++i;
-        continue;
-      }
-      // A token runs up to the first token-ending character, which is
-      // consumed with it; a token starting with ';' or ',' is empty.
-      const std::size_t start = i;
-      while (i < size && !isextendeddelimiter(text[i])) ++i;
-      Token token;
-      token.text.assign(text + start, i - start);
-      strtolower(token.text);
-      token.position = start;
-      token.length = i - start;
-      if (IsLabelDefinition(token.text)) ++labelCount;
-      if (!tokens.list_insert(token)) return reporter.OutOfMemory();
-      if (i < size) ++i;
-    }
-    if (depth > 0) reporter.Warn("End of code found in comment");
-
+    TableSink sink(text, reporter, labelCount);
+    if (!scanner::Scan(text, std::strlen(text), reporter, sink)) return false;
     // Counted once every define is known, so a name used before its two-word
     // define counts with its final size.
     for (tokens.first(); tokens.is_item(); tokens.next())
       if (TokenSize(tokens.get_data()) == 2) ++twoWordCount;
   } catch (const std::bad_alloc&) {
-    return reporter.OutOfMemory();
+    return reporter.Error(kOutOfMemoryMapping);
   }
   return true;
 }
 
-}  // namespace
-
 std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly) {
-  CompilerRun run;
   if (source == nullptr) source = "";
   try {
     return Compile(source, countOnly, true, nullptr);
@@ -510,7 +592,6 @@ std::unique_ptr<CodeBlock> CompileRobot(const char* source, bool countOnly) {
 
 std::unique_ptr<CodeBlock> CompileRobot(const char* source, SourceMap& map) {
   map = SourceMap();
-  CompilerRun run;
   if (source == nullptr) source = "";
   try {
     CompileRecord record;
@@ -526,7 +607,6 @@ std::unique_ptr<CodeBlock> CompileRobot(const char* source, SourceMap& map) {
 
 bool BuildSourceMap(const char* source, SourceMap& map) {
   map = SourceMap();
-  CompilerRun run;
   if (source == nullptr) source = "";
   try {
     CompileRecord record;
@@ -542,7 +622,6 @@ bool BuildSourceMap(const char* source, SourceMap& map) {
 
 std::unique_ptr<CodeBlock> CompileQuietly(const char* source, CompileRecord& record) {
   record = CompileRecord();
-  CompilerRun run;
   if (source == nullptr) source = "";
   try {
     std::unique_ptr<CodeBlock> block = Compile(source, false, false, &record);
@@ -555,24 +634,15 @@ std::unique_ptr<CodeBlock> CompileQuietly(const char* source, CompileRecord& rec
 }
 
 bool SelectToken(const char* source, unsigned long address) {
-  CompilerRun run;
   if (source == nullptr) source = "";
+  const TablesCheck tables;
+  if (!tables.Free(Reporter(false))) return false;
   try {
-    if (!init_compiler()) return false;
-    unsigned long labelCount = 0;
-    unsigned long twoWordCount = 0;
-    if (!preprocess(source, labelCount, twoWordCount, false)) return false;
-    unsigned long sum = 0;
-    for (tokens.first(); tokens.is_item(); tokens.next()) {
-      const Token& token = tokens.get_data();
-      const unsigned size = TokenSize(token);
-      if (size == 0) continue;
-      if (sum + size > address) {
-        SelectCode(static_cast<long>(token.position), static_cast<long>(token.length));
-        break;
-      }
-      sum += size;
-    }
+    Compilation compilation(source, false);
+    if (!compilation.Scan()) return false;
+    std::size_t position = 0, length = 0;
+    if (compilation.TokenAt(address, position, length))
+      SelectCode(static_cast<long>(position), static_cast<long>(length));
   } catch (const std::bad_alloc&) {
     return false;
   }
