@@ -11,18 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/battle_print.h"
 #include "cli/command.h"
 #include "cli/terminal_sink.h"
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
-#include "core/language/keywords.h"
+#include "core/record/recording.h"
+#include "core/record/replay.h"
 
 namespace {
 
 const char kSynopsis[] =
-    "battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--json] ROBOT...";
+    "battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--json] [--record FILE] "
+    "ROBOT...";
 
 const char kHelp[] =
     "Runs one battle of one to six robots in the game's 300 by 300 arena,\n"
@@ -52,6 +55,11 @@ const char kHelp[] =
     "                       CHRONON SLOT x y aim damage energy shield speedx speedy\n"
     "                     (the chronon counted from 1, the robot's state at its end)\n"
     "  --json             print one JSON object instead of the text below\n"
+    "  --record FILE      also write a recording of the battle to FILE (a .gxr\n"
+    "                     file, replaced if it exists): the robots' whole files,\n"
+    "                     the seed, the teams and the chronon limit, so that\n"
+    "                     `gantrex-cli replay FILE` (or the game) fights it again\n"
+    "                     exactly, even where the robot files are not\n"
     "\n"
     "Text output, on standard output:\n"
     "  Seed: N                                   first, before the battle runs\n"
@@ -87,13 +95,15 @@ const char kHelp[] =
     "errors as FILE:LINE:COLUMN: error: TEXT) go to standard error.\n"
     "\n"
     "Exit status: 0 the battle ran; 1 a robot was refused (a bad robot file, a\n"
-    "source that does not compile); 2 a file could not be read or the command\n"
+    "source that does not compile) or the recording could not be written (the\n"
+    "battle is still printed); 2 a file could not be read or the command\n"
     "line is wrong.\n"
     "\n"
     "Examples:\n"
     "  gantrex-cli battle --seed 42 gunner.bot wanderer.txt\n"
     "  gantrex-cli battle --team 0=1 --team 1=1 a.bot b.bot c.bot d.bot\n"
-    "  gantrex-cli battle --seed 7 --trace --max-chronons 100 spinner.txt\n";
+    "  gantrex-cli battle --seed 7 --trace --max-chronons 100 spinner.txt\n"
+    "  gantrex-cli battle --record duel.gxr castor.bot pollux.bot\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "error: %s\nUsage: gantrex-cli %s\n", problem.c_str(), kSynopsis);
@@ -148,97 +158,13 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string RobotName(UWord slot) {
-  if (!TheArena.IsRobot(slot)) return std::string();
-  const char* name = TheArena.GetRobot(slot).GetRobotName();
-  return name != nullptr ? name : "";
-}
-
-std::string Fate(Word killer) {
-  if (killer > 0) return "killed by " + RobotName(static_cast<UWord>(killer - 1));
-  if (killer >= -3) return KILLERS[-killer];
-  return "Dead";
-}
-
-// What the robots said during the battle, kept for the JSON object. Errors
-// (the arena's own) still go to standard error.
-class JsonSink : public MessageSink {
- public:
-  JsonSink() { previous_ = SetMessageSink(this); }
-  ~JsonSink() override { SetMessageSink(previous_); }
-  JsonSink(const JsonSink&) = delete;
-  JsonSink& operator=(const JsonSink&) = delete;
-
-  void Error(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-  void Notify(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void RobotPrint(const std::string& text) override {
-    const UWord slot = TheArena.GetCurrentRobot();
-    std::string value = text.substr(text.rfind(' ') + 1);
-    AddEvent(slot, "\"type\": \"print\", \"value\": " + value + ", \"text\": " + JsonString(text));
-  }
-  void RobotError(const std::string& text, int robot, Word instruction) override {
-    std::string message = text;
-    const std::string::size_type at = message.rfind(" at instruction ");
-    if (at != std::string::npos) message.resize(at);
-    const std::string name = robot >= 0 ? RobotName(static_cast<UWord>(robot)) : std::string();
-    const long long n = static_cast<long long>(instruction) + 1;
-    AddEvent(robot >= 0 ? static_cast<UWord>(robot) : 0,
-             "\"type\": \"error\", \"message\": " + JsonString(message) +
-                 ", \"instruction\": " + std::to_string(n) + ", \"text\": " +
-                 JsonString("Robot " + name + " error: " + message + " at instruction " + std::to_string(n) +
-                            "."));
-  }
-
-  std::vector<std::string> events;
-
- private:
-  void AddEvent(UWord slot, const std::string& fields) {
-    events.push_back("{\"chronon\": " + std::to_string(TheArena.GetChronon()) +
-                     ", \"slot\": " + std::to_string(slot) + ", \"robot\": " + JsonString(RobotName(slot)) +
-                     ", " + fields + "}");
-  }
-  MessageSink* previous_ = nullptr;
-};
-
 struct Options {
   bool haveSeed = false;
   Word seed = 0;
   long long maxChronons = 10000;
   std::vector<std::pair<UWord, UWord>> teams;
-  bool trace = false;
-  bool json = false;
+  BattlePrintOptions print;
+  std::string record;
   std::vector<std::string> robots;
 };
 
@@ -270,9 +196,12 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
         return Usage("--team needs SLOT=TEAM, a slot from 0 to 5 and a team number");
       o.teams.emplace_back(static_cast<UWord>(slot), static_cast<UWord>(team));
     } else if (arg == "--trace") {
-      o.trace = true;
+      o.print.trace = true;
     } else if (arg == "--json") {
-      o.json = true;
+      o.print.json = true;
+    } else if (arg == "--record") {
+      if (!value(&v) || v.empty()) return Usage("--record needs a file name");
+      o.record = v;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage("unknown option '" + arg + "'");
     } else {
@@ -311,14 +240,6 @@ int LoadRobot(const std::string& path, TerminalSink& terminal) {
   return TheArena.AddRobot(robot) ? kExitOk : kExitFailure;
 }
 
-std::vector<Word> TraceValues(UWord slot) {
-  CPU& cpu = TheArena.GetPhysicalRobot(slot);
-  std::vector<Word> v;
-  for (int reg : {REG_X, REG_Y, REG_AIM, REG_DAMAGE, REG_ENERGY, REG_SHIELD, REG_SPEEDX, REG_SPEEDY})
-    v.push_back(cpu.GetVariable(bytecode::RegisterWord(reg)));
-  return v;
-}
-
 int RunBattle(const std::vector<std::string>& args) {
   Options o;
   if (int status = ParseOptions(args, o); status != kExitOk) return status;
@@ -335,76 +256,25 @@ int RunBattle(const std::vector<std::string>& args) {
     int status = LoadRobot(path, terminal);
     if (status != kExitOk) return status;
   }
-  std::unique_ptr<JsonSink> json;
-  if (o.json) json = std::make_unique<JsonSink>();
   for (const auto& t : o.teams) TheArena.GetPhysicalRobot(t.first).SetTeam(t.second);
 
   const Word seed = o.haveSeed ? o.seed : static_cast<Word>(std::time(nullptr));
-  if (!o.json) {
-    std::printf("Seed: %ld\n", static_cast<long>(seed));
-    std::fflush(stdout);
-  }
-  TheArena.SetSeed(seed);
-  TheArena.StartBattle(true, true);
-
-  std::string traceJson;
-  long long chronons = 0;
-  while (chronons < o.maxChronons) {
-    const UWord chronon = TheArena.GetChronon();
-    const bool goesOn = TheArena.SimulateChronon();
-    if (TheArena.GetChronon() == chronon) break;  // stopped before the chronon was counted
-    ++chronons;
-    if (o.trace) {
-      for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
-        std::vector<Word> v = TraceValues(slot);
-        if (o.json) {
-          traceJson += traceJson.empty() ? "\n    [" : ",\n    [";
-          traceJson += std::to_string(chronon) + ", " + std::to_string(slot);
-          for (Word w : v) traceJson += ", " + std::to_string(w);
-          traceJson += "]";
-        } else {
-          std::printf("%lu %lu", static_cast<unsigned long>(chronon), static_cast<unsigned long>(slot));
-          for (Word w : v) std::printf(" %ld", static_cast<long>(w));
-          std::printf("\n");
-        }
-      }
-    }
-    if (!goesOn) break;
-  }
+  Recording recording;
+  std::string why;
+  bool captured = false;
+  FightAndPrint(seed, o.print, BattleEnd(static_cast<UWord>(o.maxChronons), 0), [&] {
+    TheArena.SetSeed(seed);
+    TheArena.StartBattle(true, true);
+    if (!o.record.empty())
+      captured = CaptureBattle(static_cast<UWord>(o.maxChronons), 0, o.robots, recording, why);
+    return true;
+  });
   TheArena.StopBattle();
-
-  if (o.json) {
-    std::string out = "{\n  \"seed\": " + std::to_string(seed) +
-                      ",\n  \"chronons\": " + std::to_string(chronons) + ",\n  \"events\": [";
-    for (std::size_t i = 0; i < json->events.size(); ++i) out += (i ? ",\n    " : "\n    ") + json->events[i];
-    out += json->events.empty() ? "],\n" : "\n  ],\n";
-    out += "  \"robots\": [";
-    for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
-      CPU& cpu = TheArena.GetPhysicalRobot(slot);
-      const Word killer = cpu.GetKiller();
-      out += slot ? ",\n    " : "\n    ";
-      out += "{\"slot\": " + std::to_string(slot) + ", \"name\": " + JsonString(RobotName(slot)) +
-             ", \"team\": " + std::to_string(cpu.GetTeam()) + ", \"fate\": " + JsonString(Fate(killer)) +
-             ", \"killer\": " + std::to_string(killer) + ", \"died\": " + std::to_string(cpu.GetKilltime()) +
-             ", \"damage\": " + std::to_string(cpu.GetDamage()) +
-             ", \"energy\": " + std::to_string(cpu.GetEnergy()) +
-             ", \"shield\": " + std::to_string(cpu.GetVariable(bytecode::RegisterWord(REG_SHIELD))) + "}";
-    }
-    out += "\n  ]";
-    if (o.trace) out += ",\n  \"trace\": [" + traceJson + (traceJson.empty() ? "]" : "\n  ]");
-    out += "\n}\n";
-    std::fputs(out.c_str(), stdout);
-  } else {
-    for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
-      CPU& cpu = TheArena.GetPhysicalRobot(slot);
-      std::printf("%s\t%s\t%lu\t%ld\t%ld\t%ld\n", RobotName(slot).c_str(), Fate(cpu.GetKiller()).c_str(),
-                  static_cast<unsigned long>(cpu.GetKilltime()), static_cast<long>(cpu.GetDamage()),
-                  static_cast<long>(cpu.GetEnergy()),
-                  static_cast<long>(cpu.GetVariable(bytecode::RegisterWord(REG_SHIELD))));
-    }
-    std::printf("Chronons: %lld\n", chronons);
+  if (!o.record.empty() && (!captured || !WriteRecording(recording, o.record, why))) {
+    std::fprintf(stderr, "error: %s\n",
+                 captured ? why.c_str() : ("Cannot record the battle: " + why).c_str());
+    return kExitFailure;
   }
-  std::fflush(stdout);
   return kExitOk;
 }
 

@@ -1,18 +1,23 @@
 // gantrex-cli tournament: runs a whole tournament over a roster of robot
 // files, unattended, through the game's tournament engine, writes the report
 // and prints it.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
 #include "cli/terminal_sink.h"
+#include "core/arena/globals.h"
 #include "core/arena/robomath.h"
+#include "core/record/recording.h"
+#include "core/record/replay.h"
 #include "core/tournament/roster.h"
 #include "core/tournament/tournament.h"
 
@@ -20,7 +25,8 @@ namespace {
 
 const char kSynopsis[] =
     "tournament --type complete|basic|team|testing|round-robin|groups --report FILE [--solo N] [--group N] "
-    "[--rounds N] [--wc-solo N] [--wc-group N] [--max-points N] [--seed N] (ROSTER.ros | ROBOT.bot...)";
+    "[--rounds N] [--wc-solo N] [--wc-group N] [--max-points N] [--seed N] [--record DIR] "
+    "(ROSTER.ros | ROBOT.bot...)";
 
 const char kHelp[] =
     "Runs a tournament over robot files to its end, as the game's Tournament\n"
@@ -60,6 +66,11 @@ const char kHelp[] =
     "                    keeps one random stream for the whole tournament, so the\n"
     "                    same seed and roster replay the same tournament;\n"
     "                    without it every phase starts from the clock\n"
+    "  --record DIR      writes a recording of every bout into DIR (made if it\n"
+    "                    does not exist), named by the bout's number and its\n"
+    "                    robots' names, as 0007-castor-pollux.gxr, so that\n"
+    "                    `ls DIR/*castor*` finds the bouts of one robot;\n"
+    "                    `gantrex-cli replay` and the game replay them\n"
     "\n"
     "A bout ends 20 chronons after at most one robot or team is left, or at\n"
     "chronon 1500. The report ranks the robots; group and Winners' Circle\n"
@@ -72,7 +83,8 @@ const char kHelp[] =
     "Messages are written to standard error as \"error: TEXT\".\n"
     "Exit status: 0 the report was written; 1 the tournament was refused (too\n"
     "few robots left, a team roster that is not an even number of at least six)\n"
-    "or the report file could not be written (the report is still printed);\n"
+    "or the report file or a recording could not be written (the report is\n"
+    "still printed);\n"
     "2 a wrong command line or a roster file that cannot be read.\n"
     "\n"
     "Examples:\n"
@@ -147,6 +159,63 @@ void DrawProgress() {
   std::fflush(stderr);
 }
 
+// A recording's name: lowercase letters and digits, anything else a hyphen.
+std::string FileNamePart(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const bool keep = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9');
+    if (keep)
+      out += lower;
+    else if (!out.empty() && out.back() != '-')
+      out += '-';
+    if (out.size() >= 40) break;
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "robot" : out;
+}
+
+// Writes a recording of every bout as it starts. The first recording that
+// cannot be written is reported and ends the recording; the tournament goes on.
+class BoutRecorder {
+ public:
+  explicit BoutRecorder(std::string dir) : dir_(std::move(dir)) {}
+  // Records the bout that has started since the last look, if any.
+  void Look() {
+    if (dir_.empty() || !TournamentManager.IsTournamentRunning() || TheArena.GetBattleCount() == lastBattle_)
+      return;
+    lastBattle_ = TheArena.GetBattleCount();
+    ++bouts_;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04lu", bouts_);
+    std::string path = dir_ + "/" + number;
+    std::vector<std::string> files;
+    for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
+      const Robot& robot = TheArena.GetRobot(slot);
+      path += "-" + FileNamePart(robot.GetRobotName() != nullptr ? robot.GetRobotName() : "");
+      files.push_back(robot.GetSaveFile() != nullptr ? robot.GetSaveFile() : "");
+    }
+    path += ".gxr";
+    Recording recording;
+    std::string why;
+    if (!CaptureBattle(cTournament::kTimeLimit, cTournament::kWindDown - 1, files, recording, why)) {
+      why = "Cannot record the bout " + path + ": " + why;
+    } else if (WriteRecording(recording, path, why)) {
+      return;
+    }
+    std::fprintf(stderr, "error: %s; no more bouts are recorded\n", why.c_str());
+    dir_.clear();
+    ok_ = false;
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  std::string dir_;
+  UWord lastBattle_ = 0;
+  unsigned long bouts_ = 0;
+  bool ok_ = true;
+};
+
 int RunTournament(const std::vector<std::string>& args) {
   int type = -1;
   std::string report;
@@ -157,6 +226,7 @@ int RunTournament(const std::vector<std::string>& args) {
   long long seed = 0;
   bool seeded = false;
   std::vector<std::string> files;
+  std::string recordDir;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -208,6 +278,9 @@ int RunTournament(const std::vector<std::string>& args) {
       if (!takeValue() || !ParseNumber(value, -2147483648LL, 4294967295LL, seed))
         return Usage("--seed must be a whole number from -2147483648 to 4294967295");
       seeded = true;
+    } else if (arg == "--record") {
+      if (!takeValue() || value.empty()) return Usage("--record needs a folder");
+      recordDir = value;
     } else {
       return Usage("unknown option '" + arg + "'");
     }
@@ -230,6 +303,12 @@ int RunTournament(const std::vector<std::string>& args) {
   std::vector<const char*> cPaths;
   for (const std::string& p : paths) cPaths.push_back(p.c_str());
 
+  if (!recordDir.empty() && mkdir(recordDir.c_str(), 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "error: cannot make the folder %s: %s\n", recordDir.c_str(), std::strerror(errno));
+    return kExitUnreadable;
+  }
+  BoutRecorder recorder(recordDir);
+
   TerminalSink sink;
   InitMath();
   TournamentManager.SetMaxPts(static_cast<UWord>(maxPoints));
@@ -243,8 +322,10 @@ int RunTournament(const std::vector<std::string>& args) {
   const bool progress = isatty(fileno(stderr)) != 0;
   auto lastDraw = std::chrono::steady_clock::now();
   unsigned long chronons = 0;
+  recorder.Look();
   while (TournamentManager.IsTournamentRunning()) {
     TournamentManager.SimulateChronon();
+    recorder.Look();
     if (progress && (++chronons & 1023) == 0) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastDraw >= std::chrono::milliseconds(200)) {
@@ -261,7 +342,7 @@ int RunTournament(const std::vector<std::string>& args) {
   const std::string& text = TournamentManager.GetReport();
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return kExitUnreadable;
-  return TournamentManager.IsReportWritten() ? kExitOk : kExitFailure;
+  return TournamentManager.IsReportWritten() && recorder.Ok() ? kExitOk : kExitFailure;
 }
 
 const CommandRegistrar kRegistrar({"tournament", kSynopsis,

@@ -173,6 +173,13 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
     if (!sameSeed) seed = static_cast<Word>(std::time(nullptr));
     random.Seed(static_cast<uint32_t>(seed));
   }
+  // What decides the battle from here on besides its robots, kept for a
+  // recording: the generator's state and what each robot remembers.
+  ++battleCount;
+  startRandom = random.GetState();
+  for (UWord i = 0; i < numRobots; ++i)
+    for (int cell = 0; cell < CPU::kHistorySize; ++cell)
+      startHistory[i][cell] = slots[i]->cpu.HRecall(CPU::kHistoryFirst + cell);
   for (UWord i = 0; i < numRobots; ++i) {
     currentRobot = i;
     Robot& robot = slots[i]->robot;
@@ -353,6 +360,10 @@ bool Arena::BattleGoesOn() const {
       return true;
   }
   return false;
+}
+
+Word Arena::GetStartHistory(UWord slot, int cell) const {
+  return slot < maxRobots && cell >= 0 && cell < CPU::kHistorySize ? startHistory[slot][cell] : 0;
 }
 
 bool Arena::GetBattleState() const { return running && BattleGoesOn(); }

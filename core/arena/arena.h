@@ -79,6 +79,14 @@ class Arena {
   // The one random stream of battles and tournaments.
   Random& GetRandom() { return random; }
   const Random& GetRandom() const { return random; }
+  // How many battles have started (StartBattle calls) since the program began.
+  UWord GetBattleCount() const { return battleCount; }
+  // The generator's state at the start of the last battle, after any
+  // seeding, before its first draw.
+  const RandomState& GetStartRandom() const { return startRandom; }
+  // History cell 31 + cell (0 to 68) of the robot in slot at the start of the
+  // last battle; 0 outside these ranges.
+  Word GetStartHistory(UWord slot, int cell) const;
 
   bool IsRobot(UWord index) const { return index < numRobots; }
   // For an index that holds no robot: "Non-existant robot %u requested", the
@@ -156,4 +164,7 @@ class Arena {
   Word order[6] = {-1, -1, -1, -1, -1, -1};
   LinkList<Munition> munitions;
   Random random;
+  UWord battleCount = 0;
+  RandomState startRandom;
+  Word startHistory[6][CPU::kHistorySize] = {};
 };

@@ -16,5 +16,7 @@ using HistoryQuery = Word (*)(Word what, UWord slot);
 // (every hardware legal, every record 0), which hold when no tournament
 // engine is linked in.
 void SetTournamentQueries(HardwareLegalQuery legal, HistoryQuery history);
+// The answers installed now (nullptr for a default), to put back later.
+void GetTournamentQueries(HardwareLegalQuery& legal, HistoryQuery& history);
 bool TournamentHardwareLegal(const HARDWARE& hw);
 Word TournamentHistory(Word what, UWord slot);

@@ -390,3 +390,8 @@ std::vector<std::string> HardwareViolations(const HARDWARE& hw, UWord version) {
   }
   return out;
 }
+
+bool HardwareWithinPoints(const HARDWARE& hw, UWord maxPoints) {
+  if (maxPoints > kNoPointLimit) return true;
+  return ValidateHardware(hw, 0) && HardwareCost(hw, 0) <= maxPoints;
+}

@@ -69,6 +69,11 @@ UWord HardwareCost1000(HARDWARE hw);
 bool ValidateHardware(HARDWARE hw, UWord version);
 bool ValidateHardware0450(HARDWARE hw);
 bool ValidateHardware1000(HARDWARE hw);
+// Whether a robot may fight with hw under a hardware point limit: always
+// when the limit is above 9999 (no limit), otherwise when hw validates and
+// costs at most maxPoints.
+constexpr UWord kNoPointLimit = 9999;
+bool HardwareWithinPoints(const HARDWARE& hw, UWord maxPoints);
 // Why hw does not validate under a rule version (0 stands for hw.version):
 // one text per broken limit, such as "energy 100 is not allowed under version
 // 1000 (40, 80, 120 or 160)"; empty exactly when ValidateHardware is true.

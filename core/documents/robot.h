@@ -49,6 +49,14 @@ class Robot {
   // kept under the backup name (the name with its extension replaced by
   // ".bak"). A failed save leaves the old file as it was.
   bool Save();
+  // The bytes Save would write, into `bytes` (a recording keeps a robot this
+  // way). False, with "Error saving file %s" and `label`, for a robot the
+  // file cannot hold (one without a name).
+  bool SaveToBytes(std::string& bytes, const char* label) const;
+  // Reads robot-file bytes held in memory exactly as Load reads a file, with
+  // the same checks and messages; `label` stands for the file's name in them.
+  // The save file is left as it was.
+  bool LoadFromBytes(const std::string& bytes, const char* label);
 
   // Compiles the source; on success the new code replaces the old and the
   // robot is modified. Without source: "No source code to compile". On a

@@ -16,11 +16,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "core/documents/robot.h"
+#include "core/documents/safefile.h"
 #include "core/documents/textreader.h"
 #include "core/messages.h"
 
@@ -236,19 +238,6 @@ Existing WhatIsAt(const std::string& path) {
   return S_ISREG(st.st_mode) ? Existing::kFile : Existing::kOther;
 }
 
-// A new file beside path that did not exist before ("x": never an existing
-// file). It is created as any new file is: the robot file that replaces the
-// old one has the permissions the user's file-creation mask gives.
-std::FILE* CreateTemporary(const std::string& path, std::string& tempPath) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = path + ".tmp" + (attempt == 0 ? std::string() : std::to_string(attempt));
-    std::FILE* f = std::fopen(tempPath.c_str(), "wbx");
-    if (f != nullptr) return f;
-    if (errno != EEXIST) return nullptr;
-  }
-  return nullptr;
-}
-
 bool Flushed(std::FILE* file, bool ok) { return ok && std::fflush(file) == 0 && !std::ferror(file); }
 
 }  // namespace
@@ -283,6 +272,49 @@ bool Robot::WriteTo(std::FILE* file) const {
   return Flushed(file, ok && std::fputs("END_ROBOT\n", file) >= 0);
 }
 
+bool Robot::SaveToBytes(std::string& bytes, const char* label) const {
+  if (label == nullptr) label = "";
+  bytes.clear();
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = name_ ? open_memstream(&buffer, &size) : nullptr;
+  bool ok = file != nullptr && WriteTo(file);
+  if (file != nullptr) ok = std::fclose(file) == 0 && ok;
+  if (ok) {
+    try {
+      bytes.assign(buffer, size);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  std::free(buffer);
+  if (!ok) {
+    bytes.clear();
+    Error("Error saving file %s", label);
+  }
+  return ok;
+}
+
+bool Robot::LoadFromBytes(const std::string& bytes, const char* label) {
+  if (label == nullptr) label = "";
+  // A memory stream cannot hold no bytes: an empty robot file has no word.
+  if (bytes.empty()) {
+    Error("Error reading file %s", label);
+    return false;
+  }
+  FileCloser closer{fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb")};
+  if (closer.file == nullptr) {
+    Error("Error opening robot file %s", label);
+    return false;
+  }
+  try {
+    return LoadFrom(closer.file, label);
+  } catch (const std::bad_alloc&) {
+    Error("Out of memory");
+    return false;
+  }
+}
+
 bool Robot::Save() {
   const std::string path = saveFile_ ? *saveFile_ : std::string();
   if (path.empty()) {
@@ -304,7 +336,7 @@ bool Robot::Save() {
   // The new file is written completely beside the old one first; until it is
   // closed the old file is not touched.
   std::string tempPath;
-  std::FILE* file = CreateTemporary(path, tempPath);
+  std::FILE* file = CreateTemporaryBeside(path, tempPath);
   if (file == nullptr) {
     Error("Error opening robot file %s for saving.", path.c_str());
     return false;

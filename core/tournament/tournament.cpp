@@ -650,7 +650,4 @@ void cTournament::ClearHistory(bool all) {
   boutCount = 0;
 }
 
-bool cTournament::IsHardwareLegal(const HARDWARE& hw) const {
-  if (maxPts > kNoPointLimit) return true;
-  return ValidateHardware(hw, 0) && HardwareCost(hw, 0) <= maxPts;
-}
+bool cTournament::IsHardwareLegal(const HARDWARE& hw) const { return HardwareWithinPoints(hw, maxPts); }

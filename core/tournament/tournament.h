@@ -54,7 +54,7 @@ class cTournament {
   // Chronons a bout runs on after the arena reports its end.
   static constexpr Word kWindDown = 20;
   // Above this hardware point limit there is no limit.
-  static constexpr UWord kNoPointLimit = 9999;
+  static constexpr UWord kNoPointLimit = ::kNoPointLimit;
   static constexpr int kSlots = 6;
 
   // A roster of six empty entries, history cleared, no point limit, no battle.
