@@ -1,16 +1,57 @@
 #include "cli/battle_print.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
 #include "core/arena/globals.h"
+#include "core/documents/hardware.h"
+#include "core/documents/robot.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
 #include "core/messages.h"
 
 namespace {
+
+bool EndsWithBot(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".bot";
+}
+
+// The file name without directory and extension.
+std::string Stem(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string::size_type dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "error: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  text.clear();
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    std::fprintf(stderr, "error: cannot read %s: %s\n", path.c_str(), std::strerror(readErrno));
+    return false;
+  }
+  return true;
+}
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
@@ -99,6 +140,26 @@ std::vector<Word> TraceValues(UWord slot) {
 }
 
 }  // namespace
+
+int ReadRobot(const std::string& path, TerminalSink& terminal, Robot& robot) {
+  std::string text;
+  if (!ReadFile(path, text)) return kExitUnreadable;
+  if (EndsWithBot(path)) return robot.Load(path.c_str()) ? kExitOk : kExitFailure;
+  if (text.find('\0') != std::string::npos) {
+    std::fprintf(stderr, "%s: error: a NUL character cannot stand in robot source text\n", path.c_str());
+    return kExitFailure;
+  }
+  terminal.SetSource(path, text);
+  if (!robot.SetRobotName(Stem(path).c_str())) {
+    std::fprintf(stderr, "error: %s: \"%s\" cannot be a robot's name (1 to 99 characters, no double quote)\n",
+                 path.c_str(), Stem(path).c_str());
+    return kExitFailure;
+  }
+  HARDWARE hw;
+  DefaultHardware(hw);
+  robot.SetHardware(hw);
+  return robot.SetSource(text.c_str()) && robot.Compile() ? kExitOk : kExitFailure;
+}
 
 std::string RobotName(UWord slot) {
   if (!TheArena.IsRobot(slot)) return std::string();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "cli/terminal_sink.h"
+#include "core/documents/robot.h"
 #include "core/record/replay.h"
 #include "core/word.h"
 
@@ -20,6 +22,14 @@ struct BattlePrintOptions {
 // runs it chronon by chronon until `end` says it is over and prints it.
 bool FightAndPrint(Word seed, const BattlePrintOptions& options, BattleEnd end,
                    const std::function<bool()>& start);
+
+// Reads one robot as `battle` takes it: a robot file (a name ending in .bot,
+// loaded as the game loads it) or a robot's source text, compiled with the
+// default hardware of a new robot and the file's stem as its name. Messages
+// go to the terminal (compile errors with their lines). kExitOk, or the exit
+// status to give: kExitUnreadable for a file that cannot be read,
+// kExitFailure for a robot refused.
+int ReadRobot(const std::string& path, TerminalSink& terminal, Robot& robot);
 
 // The name of the robot in an arena slot ("" when there is none).
 std::string RobotName(UWord slot);

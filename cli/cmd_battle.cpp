@@ -122,42 +122,6 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
   return true;
 }
 
-bool EndsWithBot(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".bot";
-}
-
-// The file name without directory and extension.
-std::string Stem(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string::size_type dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "error: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  text.clear();
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) {
-    std::fprintf(stderr, "error: cannot read %s: %s\n", path.c_str(), std::strerror(readErrno));
-    return false;
-  }
-  return true;
-}
-
 struct Options {
   bool haveSeed = false;
   Word seed = 0;
@@ -217,29 +181,6 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
   return kExitOk;
 }
 
-// Puts one robot into the next arena slot.
-int LoadRobot(const std::string& path, TerminalSink& terminal) {
-  std::string text;
-  if (!ReadFile(path, text)) return kExitUnreadable;
-  if (EndsWithBot(path)) return TheArena.OpenRobot(path.c_str()) ? kExitOk : kExitFailure;
-  if (text.find('\0') != std::string::npos) {
-    std::fprintf(stderr, "%s: error: a NUL character cannot stand in robot source text\n", path.c_str());
-    return kExitFailure;
-  }
-  terminal.SetSource(path, text);
-  Robot robot;
-  if (!robot.SetRobotName(Stem(path).c_str())) {
-    std::fprintf(stderr, "error: %s: \"%s\" cannot be a robot's name (1 to 99 characters, no double quote)\n",
-                 path.c_str(), Stem(path).c_str());
-    return kExitFailure;
-  }
-  HARDWARE hw;
-  DefaultHardware(hw);
-  robot.SetHardware(hw);
-  if (!robot.SetSource(text.c_str()) || !robot.Compile()) return kExitFailure;
-  return TheArena.AddRobot(robot) ? kExitOk : kExitFailure;
-}
-
 int RunBattle(const std::vector<std::string>& args) {
   Options o;
   if (int status = ParseOptions(args, o); status != kExitOk) return status;
@@ -253,8 +194,10 @@ int RunBattle(const std::vector<std::string>& args) {
   terminal.SetRobotNameFunction(
       [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
   for (const std::string& path : o.robots) {
-    int status = LoadRobot(path, terminal);
+    Robot robot;
+    const int status = ReadRobot(path, terminal, robot);
     if (status != kExitOk) return status;
+    if (!TheArena.AddRobot(robot)) return kExitFailure;
   }
   for (const auto& t : o.teams) TheArena.GetPhysicalRobot(t.first).SetTeam(t.second);
 

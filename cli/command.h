@@ -6,12 +6,12 @@
 #include <vector>
 
 struct CliCommand {
-  const char* name;     // "compile"
-  const char* synopsis; // "compile [--count] FILE"
-  const char* summary;  // one line for --help
-  const char* help;     // the full text for `help COMMAND`
+  const char* name;                                  // "compile"
+  const char* synopsis;                              // "compile [--count] FILE"
+  const char* summary;                               // one line for --help
+  const char* help;                                  // the full text for `help COMMAND`
   int (*run)(const std::vector<std::string>& args);  // args after the name
-  int order;            // position in the --help list
+  int order;                                         // position in the --help list
 };
 
 std::vector<CliCommand>& CliCommands();
