@@ -2,6 +2,7 @@
 // whether it began from a seed or in the middle of a tournament's random
 // sequence with history and a point limit in force.
 #include "core/record/replay.h"
+#include "core/record/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,59 @@ TEST(BattleEnd, StopsAtTheLimitOrAfterTheEnd) {
     EXPECT_EQ(n, c.chronons) << c.max << " " << c.after;
     EXPECT_EQ(end.GetChronons(), c.chronons);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The timeline of a recording holds, for every chronon, what the battle's
+// trace shows, and the chronons of the deaths.
+TEST(Timeline, FollowsTheBattle) {
+  InitMath();
+  RecordingSink sink;
+  Empty();
+  std::vector<std::string> files;
+  for (const char* name : {"castor", "pollux", "hound"}) {
+    files.push_back(SourceDir() + "/robots/" + name + ".bot");
+    ASSERT_TRUE(TheArena.OpenRobot(files.back().c_str()));
+  }
+  TheArena.SetSeed(77);
+  TheArena.StartBattle(true, true);
+  Recording recording;
+  std::string why;
+  ASSERT_TRUE(CaptureBattle(5000, 0, files, recording, why)) << why;
+  std::vector<std::vector<Word>> energy(3);
+  std::vector<UWord> died(3);
+  BattleEnd end(5000, 0);
+  UWord chronons = 0;
+  for (;;) {
+    const bool goesOn = TheArena.SimulateChronon();
+    ++chronons;
+    for (UWord slot = 0; slot < 3; ++slot) {
+      energy[slot].push_back(TheArena.GetPhysicalRobot(slot).GetEnergy());
+      died[slot] = TheArena.GetPhysicalRobot(slot).GetKilltime();
+    }
+    if (!end.GoesOn(goesOn)) break;
+  }
+  TheArena.StopBattle();
+  BattleTimeline timeline;
+  ASSERT_TRUE(BuildTimeline(recording, timeline, why)) << why;
+  EXPECT_EQ(timeline.chronons, chronons);
+  ASSERT_EQ(timeline.robots.size(), 3u);
+  int deaths = 0;
+  for (UWord slot = 0; slot < 3; ++slot) {
+    EXPECT_EQ(timeline.robots[slot].energy, energy[slot]);
+    EXPECT_EQ(timeline.robots[slot].damage.size(), chronons);
+    EXPECT_EQ(timeline.robots[slot].died, died[slot]);
+    if (died[slot] != 0) {
+      ++deaths;
+      EXPECT_LE(timeline.robots[slot].damage[died[slot] - 1], 0);
+    }
+  }
+  EXPECT_GE(deaths, 2);
+  EXPECT_EQ(timeline.robots[0].name, "Castor");
+  Empty();
 }
 
 }  // namespace
