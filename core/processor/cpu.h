@@ -11,8 +11,8 @@
 //
 // The member functions are split by topic:
 //   cpucore.cpp     state, Initialize, InitChronon, SimulateChronon, Kill, icons
-//   stack.cpp       Push, Pop, Peek, Pull, Roll
-//   operators.cpp   ExecuteOperator: the one switch over the operator number
+//   stack.cpp       Pull, Roll (Push, Pop and Peek are inline below)
+//   operators.cpp   RunTurn: the dispatch loop and the one operator switch
 //   registers.cpp   Recall, GetVariable, Store, the history registers
 //   sensors.cpp     range finder, radar, doppler, nearest, follow, Scan
 //   interrupts.cpp  RegisterToInterrupt, CheckInterrupt, GotoInterrupt
@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/documents/hardware.h"
+#include "core/language/encoding.h"
 #include "core/word.h"
 
 class Munition;
@@ -73,6 +74,8 @@ class CPU {
   static constexpr int kHistoryFirst = 31;     // history cells 31..99
   static constexpr int kHistorySize = 69;
   static constexpr Word kMaxOperator = 0x46;  // operator numbers above it are unknown
+  // The word the code array holds after the program: an unknown operator.
+  static constexpr Word kPastEnd = bytecode::OperatorWord(0xFFFFFF);
 
   CPU();
   ~CPU();
@@ -108,10 +111,28 @@ class CPU {
   // The one way a robot dies; ignored for code 0 and for a robot already dead.
   void Kill(Word code);
 
-  // --- Stack (stack.cpp); every fault kills the robot ---
-  void Push(Word value);
-  Word Pop();
-  Word Peek();
+  // --- Stack; every fault kills the robot ---
+  void Push(Word value) {
+    if (Unsigned(stackCount) >= Unsigned(kStackSize)) {  // stackCount is never negative
+      Fail("Stack overflow");
+      return;
+    }
+    stack[stackCount++] = value;
+  }
+  Word Pop() {
+    if (stackCount <= 0) {
+      Fail("Stack underflow");
+      return 0;
+    }
+    return stack[--stackCount];
+  }
+  Word Peek() {
+    if (stackCount <= 0) {
+      Fail("Stack underflow");
+      return 0;
+    }
+    return stack[stackCount - 1];
+  }
   void Pull(Word n);  // the word at depth n comes to the top, 1 <= n <= stackCount
   void Roll(Word n);  // the top word sinks n places, 0 <= n <= stackCount - 1
 
@@ -154,10 +175,11 @@ class CPU {
  private:
   friend struct CPUInspector;  // tests read and set the state
 
-  // The operator switch (operators.cpp). Called by SimulateChronon for an
-  // operator number 0..kMaxOperator with pc at the operator's word. Branches
-  // set pc to the target minus 1; an operator that ends the turn sets endTurn.
-  void ExecuteOperator(int op);
+  // The robot's turn from pc until its budget is spent, it ends its turn, it
+  // runs out of energy or it dies (operators.cpp). kAlive is false for a
+  // robot that runs with no damage left without having been killed.
+  template <bool kAlive>
+  void RunTurn();
 
   // The robot's picture becomes the icon `index` names (a role as -k) of the
   // current robot's document; a robot without that icon shows its default.
@@ -255,7 +277,4 @@ class CPU {
   Word vector[kVectorSize] = {};
   Word teamMemory[kTeamMemorySize] = {};
   Word history[kHistorySize] = {};
-  // Set by an operator that ends the robot's turn at once (sync, a pausing
-  // debug); the dispatch loop then steps past the word and stops.
-  bool endTurn = false;
 };

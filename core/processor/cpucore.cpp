@@ -30,13 +30,15 @@ void CPU::SetBytecode(const Word* newCode, Word length) {
   code = nullptr;
   codeLength = 0;
   if (length < 0) length = 0;
-  // An empty program is held too: the robot dies at its first fetch.
-  Word* copy = new (std::nothrow) Word[static_cast<std::size_t>(length)];
+  // An empty program is held too: the robot dies at its first fetch. The
+  // word past the end is kPastEnd (see RunTurn).
+  Word* copy = new (std::nothrow) Word[static_cast<std::size_t>(length) + 1];
   if (copy == nullptr) {
     Error("Out of memory");
     return;
   }
   if (length > 0) std::memcpy(copy, newCode, sizeof(Word) * static_cast<std::size_t>(length));
+  copy[length] = kPastEnd;
   code = copy;
   codeLength = length;
 }
@@ -108,7 +110,6 @@ void CPU::Initialize() {
   pc = 0;
   stackCount = 0;
   intEnabled = false;
-  endTurn = false;
   for (int i = 0; i < kInterruptCount; ++i) {
     intHandler[i] = -1;
     intPending[i] = false;
@@ -174,48 +175,8 @@ void CPU::InitChronon() {
 void CPU::SimulateChronon() {
   if (stunned != 0) return;
   instructions = 0;
-  endTurn = false;
-  const Word kSound = bytecode::OperatorWord(OP_SOUND);
-  const Word kIcon = bytecode::OperatorWord(OP_ICON);
-  // Charged instructions are compared as 64-bit numbers: free operators take
-  // their charge back, so the count may dip below zero.
-  while (static_cast<int64_t>(instructions) < static_cast<int64_t>(hardware.cpu)) {
-    if (killer != 0) return;
-    if (working.energy < -200) {
-      Kill(KILLER_OVERLOADED);
-      return;
-    }
-    if (working.energy < 0) return;  // resumes once regeneration brings it back to 0
-    GotoInterrupt();
-    if (killer != 0) return;  // entering the handler overflowed the stack
-    if (pc < 0 || pc >= codeLength) {
-      RobotErrorMessage("Invalid address: %ld", pc, static_cast<long>(pc));
-      Kill(KILLER_BUGGY);
-      return;
-    }
-    const Word word = code[pc];
-    const UWord offset = Unsigned(word) - Unsigned(bytecode::kOperatorBase);
-    if (offset > 0xFFFFFFu) {
-      // A number or a register reference: pushed as it is. Before sound and
-      // icon the push is free (a program may overwrite its final END, so the
-      // next word is looked at only when there is one).
-      Push(word);
-      if (pc + 1 < codeLength && (code[pc + 1] == kSound || code[pc + 1] == kIcon))
-        instructions = WrapSub(instructions, 1);
-    } else if (offset > static_cast<UWord>(kMaxOperator)) {
-      RobotErrorMessage("Unknown instruction %ld encountered", pc, static_cast<long>(word));
-      Kill(KILLER_BUGGY);
-    } else {
-      ExecuteOperator(static_cast<int>(offset));
-      if (endTurn) {
-        // sync and a pausing debug: the turn ends here, the rest of the
-        // budget is lost, and execution resumes after this word.
-        endTurn = false;
-        pc = WrapAdd(pc, 1);
-        return;
-      }
-    }
-    pc = WrapAdd(pc, 1);
-    instructions = WrapAdd(instructions, 1);
-  }
+  if (IsAlive())
+    RunTurn<true>();
+  else if (killer == 0)
+    RunTurn<false>();
 }

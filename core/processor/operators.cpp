@@ -1,12 +1,12 @@
-// The operator switch: what every operator word does. Operands come off the
-// stack top first (in `a b -> r`, b is popped first); after every pop the
-// robot may have died of a stack fault, and then the operator does nothing
-// more: it pushes, stores, prints and branches no more.
+// A robot's turn: the dispatch loop and the one operator switch, what every
+// word does. Operands come off the stack top first (in `a b -> r`, b is popped
+// first); once an operator finds too few, the robot dies of a stack fault and
+// the operator does nothing more: it pushes, stores, prints and branches no
+// more.
 //
-// Branches set pc to the target minus 1: the dispatch loop's increment lands
-// on the target. A return address is the address of the word after the
-// branching operator. Every operator costs one instruction, except the free
-// ones (they take their charge back) and those that end the turn.
+// A branch goes on at its target without the step past its own word. A
+// return address is the address of the word after the branching operator. Every operator costs one
+// instruction, except the free ones (they take their charge back) and those that end the turn.
 #include <cmath>
 
 #include "core/arena/globals.h"
@@ -15,6 +15,7 @@
 #include "core/language/keywords.h"
 #include "core/messages.h"
 #include "core/processor/cpu.h"
+#include "core/processor/registerfile.h"
 #include "core/view.h"
 
 namespace {
@@ -69,354 +70,614 @@ void CPU::ArcOperator(bool sine) {
   Push(DegreesOf(sine ? std::asin(q) : std::acos(q)));
 }
 
-void CPU::ExecuteOperator(int op) {
+// One robot's turn: the dispatch loop and the one operator switch.
+//
+// The turn's hot state lives in locals: ip (pc), depth (stackCount), count
+// (instructions), the code, its length and the CPU budget. Before anything
+// outside this function can read or change them (a robot error, an
+// interrupt, the register, arena and message operators, the end of the turn)
+// they are written back (save), and they are read again after it (load).
+//
+// The checks made before a fetch (the robot's death, its energy, a pending
+// interrupt) can only change through those outside calls, so they run at the
+// start of the turn and after each of them rather than before every word:
+// the operators handled here in place change none of them, except by a stack
+// fault or an arithmetic error, which goes out through Fail.
+//
+// The code holds one word more than the program, kPastEnd, an unknown
+// operator: straight-line code needs no bounds check, since running past the
+// end decodes as an unknown operator, which then tells the two apart.
+//
+// kAlive is false for a robot that runs with damage 0 or less without having
+// been killed (hardware of DAMAGE0 outside a tournament): then an operator
+// takes at most one operand and does nothing more, a push that does not fit
+// is lost, and neither a stack fault nor END stops it.
+template <bool kAlive>
+void CPU::RunTurn() {
+  constexpr Word kSoundWord = bytecode::OperatorWord(OP_SOUND);
+  constexpr Word kIconWord = bytecode::OperatorWord(OP_ICON);
+  Word* const s = stack;
+  const Word* words = code;
+  std::size_t length = Unsigned(codeLength);
+  // Charged instructions are counted in 64 bits: free operators take their
+  // charge back, so the count may dip below zero.
+  int64_t budget = hardware.cpu;
+  // pc as an index of 64 bits (0 to 2^32 - 1).
+  std::size_t ip = Unsigned(pc);
+  std::ptrdiff_t depth = stackCount;
+  int64_t count = instructions;
+  auto load = [&] {
+    words = code;
+    length = Unsigned(codeLength);
+    budget = hardware.cpu;
+    ip = Unsigned(pc);
+    depth = stackCount;
+    count = instructions;
+  };
+  auto save = [&] {
+    pc = static_cast<Word>(static_cast<UWord>(ip));
+    stackCount = static_cast<Word>(depth);
+    instructions = static_cast<Word>(count);
+  };
+  auto spent = [&] { return count >= budget; };
+  // Whether word w is sound or icon: the push before either is free.
+  auto soundOrIcon = [](Word w) {
+    const UWord k = Unsigned(w) - Unsigned(kIconWord);
+    return __builtin_expect(k <= Unsigned(kSoundWord - kIconWord), 0) && (w == kIconWord || w == kSoundWord);
+  };
+  const char* fault = nullptr;
+  Word word = 0;
   Word v[3];
-  switch (op) {
-    // ---------------------------------------------------------- arithmetic
-    // Integer arithmetic wraps modulo 2^32.
-    case OP_PLUS:
-      if (PopOperands(v, 2)) Push(WrapAdd(v[0], v[1]));
-      return;
-    case OP_MINUS:
-      if (PopOperands(v, 2)) Push(WrapSub(v[0], v[1]));
-      return;
-    case OP_TIMES:
-      if (PopOperands(v, 2)) Push(WrapMul(v[0], v[1]));
-      return;
-    case OP_DIVIDE:
-    case OP_MOD: {
-      if (!PopOperands(v, 2)) return;
-      const Word a = v[0], b = v[1];
-      if (b == 0) {
-        Fail("Division by zero");
-        return;
-      }
-      // The one quotient that does not fit: -2147483648 / -1 wraps to
-      // itself, with remainder 0.
-      if (b == -1) {
-        Push(op == OP_DIVIDE ? WrapNeg(a) : 0);
-        return;
-      }
-      Push(op == OP_DIVIDE ? a / b : a % b);
-      return;
-    }
-    case OP_POWER:
-      if (PopOperands(v, 2))
-        Push(WordFromFloat(std::pow(static_cast<double>(v[0]), static_cast<double>(v[1]))));
-      return;
-    case OP_ABS:  // the most negative word keeps its value
-      if (PopOperands(v, 1)) Push(v[0] < 0 ? WrapNeg(v[0]) : v[0]);
-      return;
-    case OP_CHS:
-      if (PopOperands(v, 1)) Push(WrapNeg(v[0]));
-      return;
-    case OP_SIGN:
-      if (PopOperands(v, 1)) Push(v[0] > 0 ? 1 : v[0] < 0 ? -1 : 0);
-      return;
-    case OP_MAX:
-      if (PopOperands(v, 2)) Push(v[0] > v[1] ? v[0] : v[1]);
-      return;
-    case OP_MIN:
-      if (PopOperands(v, 2)) Push(v[0] < v[1] ? v[0] : v[1]);
-      return;
-    case OP_DIST:  // single precision, like every distance of the battle
-      if (PopOperands(v, 2))
-        Push(WordFromFloat(dist(0.0f, 0.0f, static_cast<float>(v[0]), static_cast<float>(v[1]))));
-      return;
-    case OP_SQRT:
-      if (!PopOperands(v, 1)) return;
-      if (v[0] < 0) {
-        Fail("Square root of negative number");
-        return;
-      }
-      Push(WordFromFloat(std::sqrt(static_cast<double>(v[0]))));
-      return;
 
-    // ------------------------------------------------- comparison and logic
-    case OP_EQUAL:
-      if (PopOperands(v, 2)) Push(Truth(v[0] == v[1]));
-      return;
-    case OP_NOTEQUAL:
-      if (PopOperands(v, 2)) Push(Truth(v[0] != v[1]));
-      return;
-    case OP_LESS:
-      if (PopOperands(v, 2)) Push(Truth(v[0] < v[1]));
-      return;
-    case OP_LESSEQUAL:
-      if (PopOperands(v, 2)) Push(Truth(v[0] <= v[1]));
-      return;
-    case OP_GREATER:
-      if (PopOperands(v, 2)) Push(Truth(v[0] > v[1]));
-      return;
-    case OP_GREATEREQUAL:
-      if (PopOperands(v, 2)) Push(Truth(v[0] >= v[1]));
-      return;
-    case OP_AND:
-      if (PopOperands(v, 2)) Push(Truth(v[0] != 0 && v[1] != 0));
-      return;
-    case OP_OR:
-      if (PopOperands(v, 2)) Push(Truth(v[0] != 0 || v[1] != 0));
-      return;
-    case OP_XOR:
-      if (PopOperands(v, 2)) Push(Truth((v[0] != 0) != (v[1] != 0)));
-      return;
-    case OP_NOT:
-      if (PopOperands(v, 1)) Push(Truth(v[0] == 0));
-      return;
-
-    // -------------------------------------------------------- trigonometry
-    // Angles in degrees, turned into single-precision radians; the standard
-    // library's functions, not the compass tables.
-    case OP_SIN:  // a m -> m * sin(a), the product in double precision
-      if (PopOperands(v, 2)) Push(WordFromFloat(static_cast<double>(v[1]) * std::sin(RadiansOf(v[0]))));
-      return;
-    case OP_COS:
-      if (PopOperands(v, 2)) Push(WordFromFloat(static_cast<double>(v[1]) * std::cos(RadiansOf(v[0]))));
-      return;
-    case OP_TAN: {  // a m -> tan(a) * m in single precision, clamped to +-2000000000
-      if (!PopOperands(v, 2)) return;
-      // Clamping before the rounding gives the same result (2000000000 is a
-      // single-precision number) and keeps the conversion in range.
-      double t = std::tan(RadiansOf(v[0])) * static_cast<double>(v[1]);
-      if (t > 2000000000.0) t = 2000000000.0;
-      if (t < -2000000000.0) t = -2000000000.0;
-      Push(WordFromFloat(static_cast<float>(t)));
-      return;
-    }
-    case OP_ARCSIN:
-      ArcOperator(true);
-      return;
-    case OP_ARCCOS:
-      ArcOperator(false);
-      return;
-    case OP_ARCTAN: {  // a b -> the compass bearing of (a, b), y growing downwards
-      if (!PopOperands(v, 2)) return;
-      // -b taken exactly (also for -2147483648), and 0 rather than -0 so that
-      // (0, 0) gives 0.
-      const double minusB = v[1] == 0 ? 0.0 : -static_cast<double>(v[1]);
-      Push(DegreesOf(std::atan2(static_cast<double>(v[0]), minusB)));
-      return;
-    }
-
-    // --------------------------------------------------------------- stack
-    case OP_DROP:
-      Pop();
-      return;
-    case OP_DROPALL:
-      stackCount = 0;
-      return;
-    case OP_DUP: {
-      const Word top = Peek();
-      if (IsAlive()) Push(top);
-      return;
-    }
-    case OP_SWAP:
-      if (!PopOperands(v, 2)) return;
-      Push(v[1]);
-      Push(v[0]);
-      return;
-    case OP_ROLL:
-      if (PopOperands(v, 1)) Roll(v[0]);
-      return;
-    case OP_PULL:
-      if (PopOperands(v, 1)) Pull(v[0]);
-      return;
-
-    // ----------------------------------------------------- flow of control
-    case OP_JUMP:  // also `return`: a return address is an ordinary word
-      if (PopOperands(v, 1)) pc = WrapSub(v[0], 1);
-      return;
-    case OP_CALL:
-      if (!PopOperands(v, 1)) return;
-      Push(WrapAdd(pc, 1));
-      if (IsAlive()) pc = WrapSub(v[0], 1);
-      return;
-    case OP_IFG:  // q t ->
-      if (PopOperands(v, 2) && v[0] != 0) pc = WrapSub(v[1], 1);
-      return;
-    case OP_IF:  // q t -> (ret): a conditional call
-      if (!PopOperands(v, 2) || v[0] == 0) return;
-      Push(WrapAdd(pc, 1));
-      if (IsAlive()) pc = WrapSub(v[1], 1);
-      return;
-    case OP_IFEG:  // q t f ->
-      if (PopOperands(v, 3)) pc = WrapSub(v[0] != 0 ? v[1] : v[2], 1);
-      return;
-    case OP_IFE:  // q t f -> ret: a call either way
-      if (!PopOperands(v, 3)) return;
-      Push(WrapAdd(pc, 1));
-      if (IsAlive()) pc = WrapSub(v[0] != 0 ? v[1] : v[2], 1);
-      return;
-    case OP_SYNC:  // the rest of the budget is lost
-      endTurn = true;
-      return;
-    case OP_NOP:
-      return;
-    case OP_END:
-      Fail("\"End\" instruction encountered.  Terminating robot.");
-      return;
-
-    // ---------------------------------------------------------- interrupts
-    case OP_INTON:
-      intEnabled = true;
-      return;
-    case OP_INTOFF:
-      intEnabled = false;
-      return;
-    case OP_RTI:
-      if (!PopOperands(v, 1)) return;
-      intEnabled = true;
-      pc = WrapSub(v[0], 1);
-      return;
-    case OP_FLUSHINT:
-      for (bool& pending : intPending) pending = false;
-      return;
-    case OP_SETINT: {  // t r ->; a handler of -1 removes it
-      int n;
-      if (PopInterrupt(&n) && PopOperands(v, 1)) intHandler[n] = v[0];
-      return;
-    }
-    case OP_SETPARAM: {  // v r ->
-      int n;
-      if (PopInterrupt(&n) && PopOperands(v, 1)) intParam[n] = v[0];
-      return;
-    }
-    case OP_GETPARAM: {  // r -> v
-      int n;
-      if (PopInterrupt(&n)) Push(intParam[n]);
-      return;
-    }
-    case OP_70: {  // r -> t: the handler address (no keyword)
-      int n;
-      if (PopInterrupt(&n)) Push(intHandler[n]);
-      return;
-    }
-
-    // ------------------------------------------------ registers and memories
-    case OP_STORE:  // v r ->
-      if (PopOperands(v, 2)) Store(v[1], v[0]);
-      return;
-    case OP_RECALL: {
-      if (!PopOperands(v, 1)) return;
-      const Word value = Recall(v[0]);
-      if (IsAlive()) Push(value);
-      return;
-    }
-    case OP_VSTORE:  // v i ->; outside 0..100 the value is discarded
-      if (PopOperands(v, 2) && v[1] >= 0 && v[1] < kVectorSize) vector[v[1]] = v[0];
-      return;
-    case OP_VRECALL:
-      if (PopOperands(v, 1)) Push(v[0] >= 0 && v[0] < kVectorSize ? vector[v[0]] : 0);
-      return;
-    case OP_FSTORE: {  // v i ->: every robot of the team keeps its own copy, the dead too
-      if (!PopOperands(v, 2)) return;
-      if (v[1] < 0 || v[1] >= kTeamMemorySize || team == 0) return;
-      for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
-        CPU& member = TheArena.GetPhysicalRobot(i);
-        if (member.team == team) member.teamMemory[v[1]] = v[0];
-      }
-      return;
-    }
-    case OP_FRECALL:
-      if (PopOperands(v, 1)) Push(v[0] >= 0 && v[0] < kTeamMemorySize ? teamMemory[v[0]] : 0);
-      return;
-    case OP_TRECALL: {  // r -> v: the partner's register in a team of two
-      if (!PopOperands(v, 1)) return;
-      Word value = 0;
-      if (team != 0 && TheArena.GetTeamSize(team) == 2) {
-        for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
-          CPU& member = TheArena.GetPhysicalRobot(i);
-          if (&member != this && member.team == team && member.IsAlive()) {
-            value = member.GetVariable(v[0]);
-            break;
-          }
-        }
-      }
-      Push(value);
-      return;
-    }
-    case OP_HSTORE:  // v i ->
-      if (PopOperands(v, 2)) HStore(v[1], v[0]);
-      return;
-    case OP_HRECALL:
-      if (PopOperands(v, 1)) Push(HRecall(v[0]));
-      return;
-    case OP_SRECALL: {
-      if (!PopOperands(v, 1)) return;
-      const Word value = Scan(v[0]);
-      if (IsAlive()) Push(value);
-      return;
-    }
-    case OP_ARENAX:
-      Push(TheArena.GetWidth());
-      return;
-    case OP_ARENAY:
-      Push(TheArena.GetHeight());
-      return;
-
-    // --------------------------------------------- robot actions and messages
-    case OP_ICON: {  // n ->, free
-      instructions = WrapSub(instructions, 1);
-      if (!PopOperands(v, 1)) return;
-      const Word n = v[0];
-      iconOverride = n;
-      const UWord current = TheArena.GetCurrentRobot();
-      if (TheArena.GetRobot(current).IsIcon(n)) {
-        ShowIcon(n);
-      } else if (n == -1) {  // automatic icons resume
-        ShowIcon(committed.shield != 0 ? -kRoleShieldsUp : -kRoleShieldsDown);
-      } else {
-        RobotErrorMessage("Invalid icon number %d", pc, static_cast<int>(n));
-        Kill(KILLER_BUGGY);
-      }
-      return;
-    }
-    case OP_SOUND:  // n ->, free
-      instructions = WrapSub(instructions, 1);
-      if (PopOperands(v, 1)) TheArena.GetRobot(TheArena.GetCurrentRobot()).PlaySound(v[0]);
-      return;
-    case OP_BEEP:  // free
-      instructions = WrapSub(instructions, 1);
-      BeepAtUser();
-      return;
-    case OP_PRINT: {  // v -> v, free
-      instructions = WrapSub(instructions, 1);
-      const Word value = Peek();
-      if (IsAlive()) RobotPrint(value);
-      return;
-    }
-    case OP_DEBUG:
-      // Under the debugger the battle pauses and the turn ends after this
-      // word; otherwise it costs nothing.
-      if (TheArena.GetDebuggee() >= 0 && Unsigned(TheArena.GetDebuggee()) == TheArena.GetCurrentRobot()) {
-        view::PauseBattle();
-        endTurn = true;
-      } else {
-        instructions = WrapSub(instructions, 1);
-      }
-      return;
-    case OP_SENDSIGNAL:  // every robot of the team, this one and the dead included
-      if (team == 0) return;
-      for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
-        CPU& member = TheArena.GetPhysicalRobot(i);
-        if (member.team == team) member.CheckInterrupt(INT_SIGNAL);
-      }
-      return;
-
-    // ----------------------------------------------------------------- code
-    case OP_SETCODE:  // v a ->: self-modifying code, until the next battle
-      if (!PopOperands(v, 2)) return;
-      if (v[1] < 0 || v[1] >= codeLength) {
-        RobotErrorMessage("\"setcode\" address out of range: %d", pc, static_cast<int>(v[1]));
-        Kill(KILLER_BUGGY);
-        return;
-      }
-      code[v[1]] = v[0];
-      return;
-
-    default:
-      // The dispatch loop hands over only the numbers 0 to kMaxOperator,
-      // and every one of them has its case above.
-      return;
+// Takes k operands off the stack. A robot whose stack holds fewer dies of
+// underflow (having popped them all); a robot running dead takes one and the
+// operator does nothing more.
+#define GX_OPERANDS(k)               \
+  do {                               \
+    if constexpr (!kAlive) {         \
+      if (depth > 0) --depth;        \
+      goto next;                     \
+    }                                \
+    if (depth < (k)) goto underflow; \
+  } while (0)
+// a -> r and a b -> r, the result in place of the operands.
+#define GX_UNARY(expr)           \
+  {                              \
+    GX_OPERANDS(1);              \
+    const Word a = s[depth - 1]; \
+    s[depth - 1] = (expr);       \
+    goto next;                   \
   }
+#define GX_BINARY(expr)          \
+  {                              \
+    GX_OPERANDS(2);              \
+    const Word a = s[depth - 2]; \
+    const Word b = s[depth - 1]; \
+    --depth;                     \
+    s[depth - 1] = (expr);       \
+    goto next;                   \
+  }
+
+  for (;;) {
+    // The checks before a fetch.
+    if (spent() || killer != 0) break;
+    if (working.energy < -200) {
+      Kill(KILLER_OVERLOADED);
+      break;
+    }
+    if (working.energy < 0) break;  // resumes once regeneration brings it back to 0
+    if (intEnabled) {
+      save();
+      GotoInterrupt();
+      load();
+      if (killer != 0) break;  // entering the handler overflowed the stack
+    }
+    for (;;) {
+      if (ip >= length) goto invalidAddress;
+      word = words[ip];
+    decode:
+      // Computed in 64 bits: every number and register reference lies above
+      // the operator range.
+      const std::size_t op = std::size_t{Unsigned(word)} - Unsigned(bytecode::kOperatorBase);
+      if (op > 0xFFFFFFu) {
+        // A number or a register reference: pushed as it is. Before sound and
+        // icon the push is free. The word after it is the next to run.
+        if (depth >= kStackSize) goto overflow;
+        s[depth++] = word;
+        word = words[++ip];
+        if (!soundOrIcon(word)) ++count;
+        if (spent()) break;
+        goto decode;
+      }
+      if (op > static_cast<std::size_t>(kMaxOperator)) {
+        // An unknown operator, or the word past the end of the code.
+        if (ip >= length) goto invalidAddress;
+        save();
+        RobotErrorMessage("Unknown instruction %ld encountered", pc, static_cast<long>(word));
+        Kill(KILLER_BUGGY);
+        load();
+        goto outside;
+      }
+      switch (op) {
+        // -------------------------------------------------------- arithmetic
+        // Integer arithmetic wraps modulo 2^32.
+        case OP_PLUS:
+          GX_BINARY(WrapAdd(a, b))
+        case OP_MINUS:
+          GX_BINARY(WrapSub(a, b))
+        case OP_TIMES:
+          GX_BINARY(WrapMul(a, b))
+        case OP_DIVIDE:
+        case OP_MOD: {
+          GX_OPERANDS(2);
+          const Word a = s[depth - 2], b = s[depth - 1];
+          depth -= 2;
+          if (b == 0) {
+            fault = "Division by zero";
+            goto faulted;
+          }
+          // The one quotient that does not fit: -2147483648 / -1 wraps to
+          // itself, with remainder 0.
+          if (op == OP_DIVIDE)
+            s[depth++] = b == -1 ? WrapNeg(a) : a / b;
+          else
+            s[depth++] = b == -1 ? 0 : a % b;
+          goto next;
+        }
+        case OP_POWER:
+          GX_BINARY(WordFromFloat(std::pow(static_cast<double>(a), static_cast<double>(b))))
+        case OP_ABS:  // the most negative word keeps its value
+          GX_UNARY(a < 0 ? WrapNeg(a) : a)
+        case OP_CHS:
+          GX_UNARY(WrapNeg(a))
+        case OP_SIGN:
+          GX_UNARY(a > 0 ? 1 : a < 0 ? -1 : 0)
+        case OP_MAX:
+          GX_BINARY(a > b ? a : b)
+        case OP_MIN:
+          GX_BINARY(a < b ? a : b)
+        case OP_DIST:  // single precision, like every distance of the battle
+          GX_BINARY(WordFromFloat(dist(0.0f, 0.0f, static_cast<float>(a), static_cast<float>(b))))
+        case OP_SQRT: {
+          GX_OPERANDS(1);
+          const Word a = s[depth - 1];
+          if (a < 0) {
+            --depth;
+            fault = "Square root of negative number";
+            goto faulted;
+          }
+          s[depth - 1] = WordFromFloat(std::sqrt(static_cast<double>(a)));
+          goto next;
+        }
+
+        // --------------------------------------------- comparison and logic
+        case OP_EQUAL:
+          GX_BINARY(Truth(a == b))
+        case OP_NOTEQUAL:
+          GX_BINARY(Truth(a != b))
+        case OP_LESS:
+          GX_BINARY(Truth(a < b))
+        case OP_LESSEQUAL:
+          GX_BINARY(Truth(a <= b))
+        case OP_GREATER:
+          GX_BINARY(Truth(a > b))
+        case OP_GREATEREQUAL:
+          GX_BINARY(Truth(a >= b))
+        case OP_AND:
+          GX_BINARY(Truth(a != 0 && b != 0))
+        case OP_OR:
+          GX_BINARY(Truth(a != 0 || b != 0))
+        case OP_XOR:
+          GX_BINARY(Truth((a != 0) != (b != 0)))
+        case OP_NOT:
+          GX_UNARY(Truth(a == 0))
+
+        // ---------------------------------------------------- trigonometry
+        // Angles in degrees, turned into single-precision radians; the
+        // standard library's functions, not the compass tables.
+        case OP_SIN:  // a m -> m * sin(a), the product in double precision
+          GX_BINARY(WordFromFloat(static_cast<double>(b) * std::sin(RadiansOf(a))))
+        case OP_COS:
+          GX_BINARY(WordFromFloat(static_cast<double>(b) * std::cos(RadiansOf(a))))
+        case OP_TAN: {  // a m -> tan(a) * m in single precision, clamped to +-2000000000
+          GX_OPERANDS(2);
+          const Word a = s[depth - 2], b = s[depth - 1];
+          --depth;
+          // Clamping before the rounding gives the same result (2000000000 is
+          // a single-precision number) and keeps the conversion in range.
+          double t = std::tan(RadiansOf(a)) * static_cast<double>(b);
+          if (t > 2000000000.0) t = 2000000000.0;
+          if (t < -2000000000.0) t = -2000000000.0;
+          s[depth - 1] = WordFromFloat(static_cast<float>(t));
+          goto next;
+        }
+        case OP_ARCSIN:
+        case OP_ARCCOS:
+          save();
+          ArcOperator(op == OP_ARCSIN);
+          load();
+          goto outside;
+        case OP_ARCTAN:  // a b -> the compass bearing of (a, b), y growing downwards
+          // -b taken exactly (also for -2147483648), and 0 rather than -0 so
+          // that (0, 0) gives 0.
+          GX_BINARY(DegreesOf(std::atan2(static_cast<double>(a), b == 0 ? 0.0 : -static_cast<double>(b))))
+
+        // ----------------------------------------------------------- stack
+        case OP_DROP:
+          GX_OPERANDS(1);
+          --depth;
+          goto next;
+        case OP_DROPALL:
+          depth = 0;
+          goto next;
+        case OP_DUP:
+          if constexpr (!kAlive) goto next;
+          if (depth < 1) goto underflow;
+          if (depth >= kStackSize) {
+            fault = "Stack overflow";
+            goto faulted;
+          }
+          s[depth] = s[depth - 1];
+          ++depth;
+          goto next;
+        case OP_SWAP: {
+          GX_OPERANDS(2);
+          const Word b = s[depth - 1];
+          s[depth - 1] = s[depth - 2];
+          s[depth - 2] = b;
+          goto next;
+        }
+        case OP_ROLL: {  // the top word sinks n places, 0 <= n <= depth - 1
+          GX_OPERANDS(1);
+          const Word n = s[--depth];
+          if (n < 0 || n > depth - 1) {
+            fault = "Stack underflow";
+            goto faulted;
+          }
+          const Word w = s[depth - 1];
+          for (std::ptrdiff_t i = depth - 1; i > depth - n - 1; --i) s[i] = s[i - 1];
+          s[depth - n - 1] = w;
+          goto next;
+        }
+        case OP_PULL: {  // the word at depth n comes to the top, 1 <= n <= depth
+          GX_OPERANDS(1);
+          const Word n = s[--depth];
+          if (n < 1 || n > depth) {
+            fault = "Stack underflow";
+            goto faulted;
+          }
+          const Word w = s[depth - n];
+          for (std::ptrdiff_t i = depth - n; i < depth - 1; ++i) s[i] = s[i + 1];
+          s[depth - 1] = w;
+          goto next;
+        }
+
+        // ------------------------------------------------- flow of control
+        // The operands are gone before a return address goes on, so it
+        // always fits.
+        case OP_JUMP:  // also `return`: a return address is an ordinary word
+          GX_OPERANDS(1);
+          ip = Unsigned(s[--depth]);
+          goto jumped;
+        case OP_CALL: {
+          GX_OPERANDS(1);
+          const Word target = s[depth - 1];
+          s[depth - 1] = static_cast<Word>(ip + 1);
+          ip = Unsigned(target);
+          goto jumped;
+        }
+        case OP_IFG:  // q t ->
+          GX_OPERANDS(2);
+          depth -= 2;
+          if (s[depth] == 0) goto next;
+          ip = Unsigned(s[depth + 1]);
+          goto jumped;
+        case OP_IF: {  // q t -> (ret): a conditional call
+          GX_OPERANDS(2);
+          depth -= 2;
+          if (s[depth] == 0) goto next;
+          const Word target = s[depth + 1];
+          s[depth++] = static_cast<Word>(ip + 1);
+          ip = Unsigned(target);
+          goto jumped;
+        }
+        case OP_IFEG:  // q t f ->
+          GX_OPERANDS(3);
+          depth -= 3;
+          ip = Unsigned(s[depth] != 0 ? s[depth + 1] : s[depth + 2]);
+          goto jumped;
+        case OP_IFE: {  // q t f -> ret: a call either way
+          GX_OPERANDS(3);
+          depth -= 3;
+          const Word target = s[depth] != 0 ? s[depth + 1] : s[depth + 2];
+          s[depth++] = static_cast<Word>(ip + 1);
+          ip = Unsigned(target);
+          goto jumped;
+        }
+        case OP_SYNC:
+          // The turn ends here, the rest of the budget is lost, and execution
+          // resumes after this word.
+          ++ip;
+          save();
+          return;
+        case OP_NOP:
+          goto next;
+        case OP_END:
+          save();
+          Fail("\"End\" instruction encountered.  Terminating robot.");
+          load();
+          goto outside;
+
+        // ------------------------------------------------------ interrupts
+        case OP_INTON:
+          intEnabled = true;
+          goto outside;
+        case OP_INTOFF:
+          intEnabled = false;
+          goto outside;
+        case OP_RTI:
+          GX_OPERANDS(1);
+          intEnabled = true;
+          ip = Unsigned(s[--depth]);
+          goto jumpedOutside;
+        case OP_FLUSHINT:
+          for (bool& pending : intPending) pending = false;
+          goto outside;
+        case OP_SETINT: {  // t r ->; a handler of -1 removes it
+          save();
+          int n;
+          if (PopInterrupt(&n) && PopOperands(v, 1)) intHandler[n] = v[0];
+          load();
+          goto outside;
+        }
+        case OP_SETPARAM: {  // v r ->
+          save();
+          int n;
+          if (PopInterrupt(&n) && PopOperands(v, 1)) intParam[n] = v[0];
+          load();
+          goto outside;
+        }
+        case OP_GETPARAM: {  // r -> v
+          save();
+          int n;
+          if (PopInterrupt(&n)) Push(intParam[n]);
+          load();
+          goto outside;
+        }
+        case OP_70: {  // r -> t: the handler address (no keyword)
+          save();
+          int n;
+          if (PopInterrupt(&n)) Push(intHandler[n]);
+          load();
+          goto outside;
+        }
+
+        // ------------------------------------------- registers and memories
+        // The variables and the body's words are read and written here; the
+        // other registers act (and may fail) in registers.cpp.
+        case OP_STORE: {  // v r ->
+          GX_OPERANDS(2);
+          const Word value = s[depth - 2], reg = s[depth - 1];
+          depth -= 2;
+          const UWord n = Unsigned(reg) - Unsigned(bytecode::kRegisterBase);
+          if (n < static_cast<UWord>(bytecode::kRegisterCount) && IsVariable(static_cast<int>(n))) {
+            vars[n] = value;
+            goto next;
+          }
+          save();
+          Store(reg, value);
+          load();
+          goto outside;
+        }
+        case OP_RECALL: {
+          GX_OPERANDS(1);
+          const Word reg = s[depth - 1];
+          const UWord n = Unsigned(reg) - Unsigned(bytecode::kRegisterBase);
+          if (n < static_cast<UWord>(bytecode::kRegisterCount)) {
+            if (IsVariable(static_cast<int>(n))) {
+              s[depth - 1] = vars[n];
+              goto next;
+            }
+            if (const Word* field = BodyField(working, static_cast<int>(n))) {
+              s[depth - 1] = *field;
+              goto next;
+            }
+          }
+          --depth;
+          save();
+          const Word value = Recall(reg);
+          load();
+          if (!IsAlive()) goto outside;
+          s[depth++] = value;
+          goto next;
+        }
+        case OP_VSTORE:  // v i ->; outside 0..100 the value is discarded
+          GX_OPERANDS(2);
+          depth -= 2;
+          if (Unsigned(s[depth + 1]) < static_cast<UWord>(kVectorSize)) vector[s[depth + 1]] = s[depth];
+          goto next;
+        case OP_VRECALL:
+          GX_UNARY(Unsigned(a) < static_cast<UWord>(kVectorSize) ? vector[a] : 0)
+        case OP_FSTORE: {  // v i ->: every robot of the team keeps its own copy, the dead too
+          save();
+          if (PopOperands(v, 2) && v[1] >= 0 && v[1] < kTeamMemorySize && team != 0) {
+            for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+              CPU& member = TheArena.GetPhysicalRobot(i);
+              if (member.team == team) member.teamMemory[v[1]] = v[0];
+            }
+          }
+          load();
+          goto outside;
+        }
+        case OP_FRECALL:
+          GX_UNARY(Unsigned(a) < static_cast<UWord>(kTeamMemorySize) ? teamMemory[a] : 0)
+        case OP_TRECALL: {  // r -> v: the partner's register in a team of two
+          save();
+          if (PopOperands(v, 1)) {
+            Word value = 0;
+            if (team != 0 && TheArena.GetTeamSize(team) == 2) {
+              for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+                CPU& member = TheArena.GetPhysicalRobot(i);
+                if (&member != this && member.team == team && member.IsAlive()) {
+                  value = member.GetVariable(v[0]);
+                  break;
+                }
+              }
+            }
+            Push(value);
+          }
+          load();
+          goto outside;
+        }
+        case OP_HSTORE:  // v i ->
+          save();
+          if (PopOperands(v, 2)) HStore(v[1], v[0]);
+          load();
+          goto outside;
+        case OP_HRECALL:
+          save();
+          if (PopOperands(v, 1)) Push(HRecall(v[0]));
+          load();
+          goto outside;
+        case OP_SRECALL: {
+          save();
+          if (PopOperands(v, 1)) {
+            const Word value = Scan(v[0]);
+            if (IsAlive()) Push(value);
+          }
+          load();
+          goto outside;
+        }
+        case OP_ARENAX:
+        case OP_ARENAY:
+          save();
+          Push(op == OP_ARENAX ? TheArena.GetWidth() : TheArena.GetHeight());
+          load();
+          goto outside;
+
+        // ----------------------------------------- robot actions and messages
+        case OP_ICON: {  // n ->, free
+          save();
+          instructions = WrapSub(instructions, 1);
+          if (PopOperands(v, 1)) {
+            const Word n = v[0];
+            iconOverride = n;
+            const UWord current = TheArena.GetCurrentRobot();
+            if (TheArena.GetRobot(current).IsIcon(n)) {
+              ShowIcon(n);
+            } else if (n == -1) {  // automatic icons resume
+              ShowIcon(committed.shield != 0 ? -kRoleShieldsUp : -kRoleShieldsDown);
+            } else {
+              RobotErrorMessage("Invalid icon number %d", pc, static_cast<int>(n));
+              Kill(KILLER_BUGGY);
+            }
+          }
+          load();
+          goto outside;
+        }
+        case OP_SOUND:  // n ->, free
+          save();
+          instructions = WrapSub(instructions, 1);
+          if (PopOperands(v, 1)) TheArena.GetRobot(TheArena.GetCurrentRobot()).PlaySound(v[0]);
+          load();
+          goto outside;
+        case OP_BEEP:  // free
+          save();
+          instructions = WrapSub(instructions, 1);
+          BeepAtUser();
+          load();
+          goto outside;
+        case OP_PRINT: {  // v -> v, free
+          save();
+          instructions = WrapSub(instructions, 1);
+          const Word value = Peek();
+          if (IsAlive()) RobotPrint(value);
+          load();
+          goto outside;
+        }
+        case OP_DEBUG:
+          // Under the debugger the battle pauses and the turn ends after this
+          // word; otherwise it costs nothing.
+          save();
+          if (TheArena.GetDebuggee() >= 0 && Unsigned(TheArena.GetDebuggee()) == TheArena.GetCurrentRobot()) {
+            view::PauseBattle();
+            pc = WrapAdd(pc, 1);
+            return;
+          }
+          instructions = WrapSub(instructions, 1);
+          load();
+          goto outside;
+        case OP_SENDSIGNAL:  // every robot of the team, this one and the dead included
+          if (team == 0) goto next;
+          save();
+          for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+            CPU& member = TheArena.GetPhysicalRobot(i);
+            if (member.team == team) member.CheckInterrupt(INT_SIGNAL);
+          }
+          load();
+          goto outside;
+
+        // ------------------------------------------------------------- code
+        case OP_SETCODE:  // v a ->: self-modifying code, until the next battle
+          save();
+          if (PopOperands(v, 2)) {
+            if (v[1] < 0 || v[1] >= codeLength) {
+              RobotErrorMessage("\"setcode\" address out of range: %d", pc, static_cast<int>(v[1]));
+              Kill(KILLER_BUGGY);
+            } else {
+              code[v[1]] = v[0];
+            }
+          }
+          load();
+          goto outside;
+
+        default:  // every number from 0 to kMaxOperator has its case
+          __builtin_unreachable();
+      }
+
+    next:  // the word is done; the next one follows unless the budget is spent
+      ++ip;
+      ++count;
+      if (spent()) break;
+      word = words[ip];
+      goto decode;
+    jumped:  // ip is at the next word to run
+      ++count;
+      if (spent()) break;
+      continue;
+
+    underflow:
+      depth = 0;
+      fault = "Stack underflow";
+    faulted:  // a robot error; the robot dies at once
+      save();
+      Fail(fault);
+      load();
+      goto outside;
+
+    overflow:  // a push onto a full stack
+      save();
+      Push(word);
+      load();
+      if (soundOrIcon(words[ip + 1])) --count;
+    outside:  // the word is done, and something the checks test may have changed
+      ++ip;
+    jumpedOutside:
+      ++count;
+      break;
+    }
+    continue;
+  invalidAddress:
+    save();
+    RobotErrorMessage("Invalid address: %ld", pc, static_cast<long>(pc));
+    Kill(KILLER_BUGGY);
+    return;
+  }
+#undef GX_BINARY
+#undef GX_UNARY
+#undef GX_OPERANDS
+  save();
 }
+
+template void CPU::RunTurn<true>();
+template void CPU::RunTurn<false>();

@@ -19,38 +19,10 @@
 #include "core/messages.h"
 #include "core/processor/cpu.h"
 #include "core/processor/nikpmup.h"
+#include "core/processor/registerfile.h"
 #include "core/view.h"
 
 namespace {
-
-Word* BodyField(RobotState& s, int reg) {
-  switch (reg) {
-    case REG_X:
-      return &s.x;
-    case REG_Y:
-      return &s.y;
-    case REG_AIM:
-      return &s.aim;
-    case REG_LOOK:
-      return &s.look;
-    case REG_SCAN:
-      return &s.scan;
-    case REG_DAMAGE:
-      return &s.damage;
-    case REG_ENERGY:
-      return &s.energy;
-    case REG_SHIELD:
-      return &s.shield;
-    case REG_SPEEDX:
-      return &s.speedx;
-    case REG_SPEEDY:
-      return &s.speedy;
-    default:
-      return nullptr;
-  }
-}
-
-bool IsVariable(int reg) { return reg <= REG_Z && reg != REG_X && reg != REG_Y; }
 
 Word Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 

@@ -4,30 +4,6 @@
 // A stack fault kills the robot; a robot that already died in the same
 // operator reports nothing more.
 
-void CPU::Push(Word value) {
-  if (stackCount >= kStackSize) {
-    Fail("Stack overflow");
-    return;
-  }
-  stack[stackCount++] = value;
-}
-
-Word CPU::Pop() {
-  if (stackCount <= 0) {
-    Fail("Stack underflow");
-    return 0;
-  }
-  return stack[--stackCount];
-}
-
-Word CPU::Peek() {
-  if (stackCount <= 0) {
-    Fail("Stack underflow");
-    return 0;
-  }
-  return stack[stackCount - 1];
-}
-
 void CPU::Pull(Word n) {
   if (n < 1 || n > stackCount) {
     Fail("Stack underflow");
