@@ -23,6 +23,11 @@ struct BattlePrintOptions {
 bool FightAndPrint(Word seed, const BattlePrintOptions& options, BattleEnd end,
                    const std::function<bool()>& start);
 
+// Whether everything printed reached standard output; otherwise "error:
+// cannot write the battle's output: REASON" on standard error (the command
+// then exits 2).
+bool BattleOutputWritten();
+
 // Reads one robot as `battle` takes it: a robot file (a name ending in .bot,
 // loaded as the game loads it) or a robot's source text, compiled with the
 // default hardware of a new robot and the file's stem as its name. Messages

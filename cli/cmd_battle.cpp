@@ -13,6 +13,8 @@
 
 #include "cli/battle_print.h"
 #include "cli/command.h"
+#include "cli/input.h"
+#include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
@@ -94,10 +96,15 @@ const char kHelp[] =
     "Messages about the robots' files (a robot file that does not load, compile\n"
     "errors as FILE:LINE:COLUMN: error: TEXT) go to standard error.\n"
     "\n"
+    "Names are shown as they are, except that control bytes appear as \\xHH in\n"
+    "the text output; in the JSON output bytes that are not UTF-8 become U+FFFD.\n"
+    "\n"
     "Exit status: 0 the battle ran; 1 a robot was refused (a bad robot file, a\n"
-    "source that does not compile) or the recording could not be written (the\n"
-    "battle is still printed); 2 a file could not be read or the command\n"
-    "line is wrong.\n"
+    "source that does not compile, a source larger than 16777216 bytes) or the\n"
+    "recording could not be written (the battle is still printed); 2 a file\n"
+    "could not be read (missing, a folder, no permission), standard output\n"
+    "could not be written (error: cannot write the battle's output: REASON) or\n"
+    "the command line is wrong.\n"
     "\n"
     "Examples:\n"
     "  gantrex-cli battle --seed 42 gunner.bot wanderer.txt\n"
@@ -106,20 +113,8 @@ const char kHelp[] =
     "  gantrex-cli battle --record duel.gxr castor.bot pollux.bot\n";
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli %s\n", problem.c_str(), kSynopsis);
+  std::fprintf(stderr, "%sUsage: gantrex-cli %s\n", ErrorLine(problem).c_str(), kSynopsis);
   return kExitUnreadable;
-}
-
-// A whole decimal number within [low, high].
-bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || end == nullptr || *end != '\0' || v < low || v > high) return false;
-  if (!(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
-  *value = v;
-  return true;
 }
 
 struct Options {
@@ -143,20 +138,20 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
     std::string v;
     long long n = 0;
     if (arg == "--seed") {
-      if (!value(&v) || !ParseNumber(v, INT32_MIN, INT32_MAX, &n))
+      if (!value(&v) || !ParseNumber(v, INT32_MIN, INT32_MAX, n))
         return Usage("--seed needs a number from -2147483648 to 2147483647");
       o.haveSeed = true;
       o.seed = static_cast<Word>(n);
     } else if (arg == "--max-chronons") {
-      if (!value(&v) || !ParseNumber(v, 1, 4294967294LL, &n))
-        return Usage("--max-chronons needs a number of at least 1");
+      if (!value(&v) || !ParseNumber(v, 1, 4294967294LL, n))
+        return Usage("--max-chronons needs a number from 1 to 4294967294");
       o.maxChronons = n;
     } else if (arg == "--team") {
       long long slot = 0, team = 0;
       std::string::size_type eq = std::string::npos;
       if (value(&v)) eq = v.find('=');
-      if (eq == std::string::npos || !ParseNumber(v.substr(0, eq), 0, 5, &slot) ||
-          !ParseNumber(v.substr(eq + 1), 0, UINT32_MAX, &team))
+      if (eq == std::string::npos || !ParseNumber(v.substr(0, eq), 0, 5, slot) ||
+          !ParseNumber(v.substr(eq + 1), 0, UINT32_MAX, team))
         return Usage("--team needs SLOT=TEAM, a slot from 0 to 5 and a team number");
       o.teams.emplace_back(static_cast<UWord>(slot), static_cast<UWord>(team));
     } else if (arg == "--trace") {
@@ -214,11 +209,10 @@ int RunBattle(const std::vector<std::string>& args) {
   });
   TheArena.StopBattle();
   if (!o.record.empty() && (!captured || !WriteRecording(recording, o.record, why))) {
-    std::fprintf(stderr, "error: %s\n",
-                 captured ? why.c_str() : ("Cannot record the battle: " + why).c_str());
-    return kExitFailure;
+    std::fputs(ErrorLine(captured ? why : "Cannot record the battle: " + why).c_str(), stderr);
+    return BattleOutputWritten() ? kExitFailure : kExitUnreadable;
   }
-  return kExitOk;
+  return BattleOutputWritten() ? kExitOk : kExitUnreadable;
 }
 
 const CommandRegistrar kRegistrar({"battle", kSynopsis,

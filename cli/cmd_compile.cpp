@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/input.h"
+#include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/documents/robot.h"
 #include "core/language/compiler.h"
@@ -56,20 +58,17 @@ const char kHelp[] =
     "recall (aim store, where aim' store was probably meant), and code after\n"
     "jump, return, ifeg or rti that no label marks.\n"
     "\n"
-    "A file that cannot be read, or a wrong command line, gives a message on\n"
-    "standard error and exit status 2. A robot file that cannot be read, is\n"
-    "malformed or holds no source gives the robot file reader's message\n"
-    "(error: TEXT) and exit status 1.\n"
+    "A file that cannot be read (missing, a folder, no permission), a failed\n"
+    "write to standard output, or a wrong command line gives a message on\n"
+    "standard error and exit status 2. A robot file that is malformed or holds\n"
+    "no source gives the robot file reader's message (error: TEXT) and exit\n"
+    "status 1, and so does a file larger than 16777216 bytes (16 MiB), which is\n"
+    "refused before it is read.\n"
     "\n"
     "Examples:\n"
     "  gantrex-cli compile spinner.txt\n"
     "  gantrex-cli compile --count spinner.txt\n"
     "  gantrex-cli compile --listing spinner.txt\n";
-
-bool IsRobotFile(const std::string& path) {
-  return path.size() >= 4 &&
-         (path.compare(path.size() - 4, 4, ".bot") == 0 || path.compare(path.size() - 4, 4, ".BOT") == 0);
-}
 
 // Keeps the first error the robot file reader reports.
 class FirstError : public MessageSink {
@@ -88,13 +87,13 @@ class FirstError : public MessageSink {
 };
 
 // Reads the robot source text to compile from `path`; false with a message in
-// `error` when the file cannot be read. A plain text file is the source as it
-// stands. A robot file (.bot) gives the source it holds; when it cannot be
-// read, is malformed or holds no source, `error` is the robot file reader's
-// message and `refused` is set.
-bool ReadSourceForCompile(const std::string& path, std::string& source, std::string& error, bool& refused) {
-  if (IsRobotFile(path)) {
-    refused = true;
+// `error` and the exit status in `status` when it cannot. A plain text file
+// is the source as it stands. A robot file (.bot) gives the source it holds;
+// when it is malformed or holds no source, `error` is the robot file
+// reader's message.
+bool ReadSourceForCompile(const std::string& path, std::string& source, std::string& error, int& status) {
+  if (IsRobotFileName(path)) {
+    status = CanOpen(path) ? kExitFailure : kExitUnreadable;
     FirstError reader;
     Robot robot;
     if (!robot.Load(path.c_str())) {
@@ -102,29 +101,16 @@ bool ReadSourceForCompile(const std::string& path, std::string& source, std::str
       return false;
     }
     if (robot.GetSource() == nullptr) {
+      status = kExitFailure;
       error = "the robot file " + path + " holds no source text";
       return false;
     }
     source.assign(robot.GetSource(), robot.GetSourceLength());
     return true;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  source.clear();
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) source.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) {
-    error = "cannot read " + path + ": " + std::strerror(readErrno);
-    return false;
-  }
-  return true;
+  const ReadResult read = ReadInputFile(path, kMaxSourceBytes, "a robot source", source, error);
+  status = ExitStatusOf(read);
+  return read == ReadResult::kRead;
 }
 
 // One line per word: address, word, LINE:COLUMN, token, separated by tabs.
@@ -167,10 +153,10 @@ int RunCompile(const std::vector<std::string>& args) {
 
   std::string source;
   std::string error;
-  bool refused = false;
-  if (!ReadSourceForCompile(path, source, error, refused)) {
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return refused ? kExitFailure : kExitUnreadable;
+  int status = kExitOk;
+  if (!ReadSourceForCompile(path, source, error, status)) {
+    std::fputs(ErrorLine(error).c_str(), stderr);
+    return status;
   }
 
   TerminalSink sink;
@@ -181,7 +167,7 @@ int RunCompile(const std::vector<std::string>& args) {
   if (nul != std::string::npos) {
     const LineColumn at = LineColumnOf(source, static_cast<unsigned long>(nul));
     std::fprintf(stderr, "%s:%lu:%lu: error: a NUL character cannot stand in robot source text\n",
-                 path.c_str(), at.line, at.column);
+                 VisibleText(path).c_str(), at.line, at.column);
     return kExitFailure;
   }
 
@@ -206,12 +192,8 @@ int RunCompile(const std::vector<std::string>& args) {
       out += '\n';
     }
   }
-  const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-  if (!written || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "error: cannot write the compiled words: %s\n", std::strerror(errno));
-    return kExitUnreadable;
-  }
-  return kExitOk;
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return StdoutWritten("the compiled words") ? kExitOk : kExitUnreadable;
 }
 
 const CommandRegistrar kRegistrar({"compile", "compile [--count | --listing] FILE",

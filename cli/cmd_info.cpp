@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/input.h"
+#include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
@@ -24,7 +26,7 @@ const char kHelp[] =
     "  Rule version: 1000         the rules the hardware is priced and checked by\n"
     "  Hardware: WORDS            the hardware block's words, as --hardware of\n"
     "                             `make` takes them (flags, armour, numbers)\n"
-    "  Price: N points\n"
+    "  Price: N points            (\"1 point\" for one)\n"
     "  Valid: yes                 or \"Valid: no: REASON; REASON...\"\n"
     "  Source: N bytes            or \"Source: none\"\n"
     "  Code: N words              or \"Code: none\"\n"
@@ -34,9 +36,13 @@ const char kHelp[] =
     "                             Collision, Death, Role 7 or Empty\n"
     "  Sounds: N\n"
     "\n"
-    "A file that cannot be read or is not a well-formed robot file gives the robot\n"
-    "file reader's message on standard error (error: TEXT) and exit status 1.\n"
-    "A wrong command line gives exit status 2.\n"
+    "Control bytes in the name and the dates are shown as \\xHH.\n"
+    "\n"
+    "A file that is not a well-formed robot file gives the robot file reader's\n"
+    "message on standard error (error: TEXT, with the line the reader reached)\n"
+    "and exit status 1. A file that cannot be read (missing, a folder, no\n"
+    "permission), a failed write to standard output or a wrong command line\n"
+    "gives exit status 2.\n"
     "\n"
     "Example:\n"
     "  gantrex-cli info robots/castor.bot\n";
@@ -89,20 +95,22 @@ int RunInfo(const std::vector<std::string>& args) {
 
   TerminalSink sink;
   Robot robot;
-  if (!robot.Load(path.c_str())) return kExitFailure;
+  const bool opens = CanOpen(path);
+  if (!robot.Load(path.c_str())) return opens ? kExitFailure : kExitUnreadable;
 
   const HARDWARE hw = robot.GetHardware();
   std::string out;
   auto line = [&out](const std::string& key, const std::string& value) { out += key + ": " + value + "\n"; };
-  line("Name", robot.GetRobotName());
-  line("Source date", robot.GetSourceDate());
-  line("Code date", robot.GetCodeDate());
-  line("Hardware date", robot.GetHardwareDate());
-  line("Icon date", robot.GetIconDate());
-  line("Sound date", robot.GetSoundDate());
+  line("Name", VisibleText(robot.GetRobotName()));
+  line("Source date", VisibleText(robot.GetSourceDate()));
+  line("Code date", VisibleText(robot.GetCodeDate()));
+  line("Hardware date", VisibleText(robot.GetHardwareDate()));
+  line("Icon date", VisibleText(robot.GetIconDate()));
+  line("Sound date", VisibleText(robot.GetSoundDate()));
   line("Rule version", std::to_string(hw.version));
   line("Hardware", HardwareWords(hw));
-  line("Price", std::to_string(HardwareCost(hw, 0)) + " points");
+  const UWord price = HardwareCost(hw, 0);
+  line("Price", std::to_string(price) + (price == 1 ? " point" : " points"));
   std::string reasons;
   for (const std::string& r : HardwareViolations(hw, 0)) reasons += (reasons.empty() ? "" : "; ") + r;
   line("Valid", reasons.empty() ? "yes" : "no: " + reasons);
@@ -113,7 +121,7 @@ int RunInfo(const std::vector<std::string>& args) {
     line("Icon " + std::to_string(i), RoleName(robot.GetIconFlags(i)));
   line("Sounds", std::to_string(robot.GetNumSounds()));
   std::fputs(out.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitUnreadable;
+  return StdoutWritten("the robot's description") ? kExitOk : kExitUnreadable;
 }
 
 const CommandRegistrar kRegistrar({"info", "info ROBOT.bot",

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/input.h"
+#include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
@@ -25,9 +27,9 @@ const char kHelp[] =
     "\n"
     "Options:\n"
     "  --name NAME          the robot's name: 1 to 99 characters, no double\n"
-    "                       quote (required).\n"
+    "                       quote and no control character (required).\n"
     "  --hardware \"WORDS\"   the robot's hardware as the words of a version 1000\n"
-    "                       hardware block, for example\n"
+    "                       hardware block, in any case, for example\n"
     "                         \"BULLETS MISSILES ENERGY120 SHIELD50 DAMAGE120 CPU30\"\n"
     "                       Flags: BULLETS FLAMETHROWER GLUEBALL LASERS MINES\n"
     "                       MISSILES GRENADES FEEDBACK_GUN PAINTBALL REFLECTORS\n"
@@ -66,10 +68,15 @@ const char kHelp[] =
     "  1  a file was refused and nothing was written: the source does not\n"
     "     compile (FILE:LINE:COLUMN: error: TEXT), the hardware breaks the rules\n"
     "     (error: hardware does not obey the version 1000 rules: REASONS), a\n"
-    "     file cannot be read or is not a picture of the accepted form, or the\n"
-    "     robot file cannot be written (error: TEXT, as the game reports it).\n"
-    "  2  the command line is wrong: a missing or unknown option, an unknown\n"
-    "     hardware word, a name the robot file cannot hold, a bad --icon.\n"
+    "     file is not a picture of the accepted form, a source is larger than\n"
+    "     16777216 bytes (16 MiB) or a picture larger than 1048576 bytes (both\n"
+    "     refused before they are read), or the robot file cannot be written\n"
+    "     (error: TEXT with the system's reason, as the game reports it).\n"
+    "  2  a file cannot be read (missing, a folder, no permission), or the\n"
+    "     command line is wrong: a missing or unknown option, an unknown\n"
+    "     hardware word, two armours or one number given twice in --hardware,\n"
+    "     a name the robot file cannot hold (a double quote or a control\n"
+    "     character), a bad --icon.\n"
     "\n"
     "Examples:\n"
     "  gantrex-cli make --name Spinner spinner.txt spinner.bot\n"
@@ -77,35 +84,20 @@ const char kHelp[] =
     "      --icon \"Shields Down=layer.bmp\" --icon 6=layer-dead.bmp layer.txt layer.bot\n";
 
 int Usage(const std::string& problem) {
-  std::fprintf(
-      stderr,
-      "error: %s\nUsage: gantrex-cli make --name NAME [--hardware \"WORDS\"] [--icon ROLE=FILE.bmp ...] "
-      "SOURCE OUT.bot\n",
-      problem.c_str());
+  std::fprintf(stderr,
+               "%sUsage: gantrex-cli make --name NAME [--hardware \"WORDS\"] [--icon ROLE=FILE.bmp ...] "
+               "SOURCE OUT.bot\n",
+               ErrorLine(problem).c_str());
   return kExitUnreadable;
 }
 
 int Refuse(const std::string& problem) {
-  std::fprintf(stderr, "error: %s\n", problem.c_str());
+  std::fputs(ErrorLine(problem).c_str(), stderr);
   return kExitFailure;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  text.clear();
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) error = "cannot read " + path + ": " + std::strerror(readErrno);
-  return !failed;
-}
+// The largest picture file --icon reads; a 32 x 32 BMP takes about 4 KB.
+constexpr std::size_t kMaxPictureBytes = 1024 * 1024;
 
 // Reads the words of a version 1000 hardware block with the robot file's own
 // reader, so that exactly the words a robot file may hold are accepted.
@@ -118,6 +110,32 @@ bool ParseHardware(const std::string& words, HARDWARE& hw, std::string& error) {
     while (end < words.size() && !std::isspace(static_cast<unsigned char>(words[end]))) ++end;
     if (end > at) list.push_back(words.substr(at, end - at));
     at = end;
+  }
+  // The words are those of the robot file, which the reader takes in upper
+  // case; the language ignores case, and so does this option.
+  for (std::string& w : list)
+    for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // A robot wears one armour and has one of each number: a second one would
+  // silently replace the first.
+  const char* const kOnce[] = {"ENERGY", "SHIELD", "DAMAGE", "CPU", "TURRET"};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      auto kind = [&kOnce](const std::string& w) -> std::string {
+        if (w.size() > 6 && w.compare(w.size() - 6, 6, "_ARMOR") == 0) return "armour";
+        for (const char* k : kOnce) {
+          const std::size_t n = std::strlen(k);
+          if (w.size() > n && w.compare(0, n, k) == 0 && std::isdigit(static_cast<unsigned char>(w[n])))
+            return k;
+        }
+        return std::string();
+      };
+      const std::string a = kind(list[j]);
+      if (a.empty() || a != kind(list[i])) continue;
+      error = "--hardware: '" + list[j] + "' and '" + list[i] + "': " +
+              (a == "armour" ? std::string("a robot wears one armour at most")
+                             : "a robot has one " + a + " number");
+      return false;
+    }
   }
   std::string block = "1000";
   for (const std::string& w : list) {
@@ -193,9 +211,12 @@ unsigned U16(const std::string& b, std::size_t at) {
 // A Windows BMP of 32 x 32 pixels, uncompressed, 24 or 32 bits per pixel
 // (32-bit pictures may also describe their channels with the standard masks),
 // rows bottom-up or top-down. pixels: 32 rows top row first, red, green, blue.
-bool ReadBmp(const std::string& path, std::vector<unsigned char>& pixels, std::string& error) {
+// status: the exit status of a failure (2 a file that cannot be read).
+bool ReadBmp(const std::string& path, std::vector<unsigned char>& pixels, std::string& error, int& status) {
   std::string b;
-  if (!ReadFile(path, b, error)) return false;
+  const ReadResult read = ReadInputFile(path, kMaxPictureBytes, "a picture", b, error);
+  status = read == ReadResult::kRead ? kExitFailure : ExitStatusOf(read);
+  if (read != ReadResult::kRead) return false;
   const std::string what = path + ": ";
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
     error = what + "not a Windows BMP picture";
@@ -299,6 +320,11 @@ int RunMake(const std::vector<std::string>& args) {
 
   TerminalSink sink;
   Robot robot;
+  // A control character would break the one-line output of every tool
+  // that shows the name, or reach a terminal as an escape sequence.
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f)
+      return Usage("the name '" + name + "' holds a control character; a robot's name cannot");
   if (!robot.SetRobotName(name.c_str()))
     return Usage("the name must be 1 to 99 characters without a double quote");
 
@@ -318,14 +344,18 @@ int RunMake(const std::vector<std::string>& args) {
   robot.SetHardware(hw);
 
   std::string source, error;
-  if (!ReadFile(sourcePath, source, error)) return Refuse(error);
+  const ReadResult read = ReadInputFile(sourcePath, kMaxSourceBytes, "a robot source", source, error);
+  if (read != ReadResult::kRead) {
+    std::fputs(ErrorLine(error).c_str(), stderr);
+    return ExitStatusOf(read);
+  }
   sink.SetSource(sourcePath, source);
   // The robot keeps its source as text up to a NUL character.
   const std::size_t nul = source.find('\0');
   if (nul != std::string::npos) {
     const LineColumn at = LineColumnOf(source, static_cast<unsigned long>(nul));
     std::fprintf(stderr, "%s:%lu:%lu: error: a NUL character cannot stand in robot source text\n",
-                 sourcePath.c_str(), at.line, at.column);
+                 VisibleText(sourcePath).c_str(), at.line, at.column);
     return kExitFailure;
   }
   robot.SetSource(source.c_str());
@@ -333,7 +363,11 @@ int RunMake(const std::vector<std::string>& args) {
 
   for (const IconOption& icon : icons) {
     std::vector<unsigned char> pixels;
-    if (!ReadBmp(icon.path, pixels, error)) return Refuse(error);
+    int status = kExitFailure;
+    if (!ReadBmp(icon.path, pixels, error, status)) {
+      std::fputs(ErrorLine(error).c_str(), stderr);
+      return status;
+    }
     robot.AddIcon(pixels.data(), icon.role);
   }
 

@@ -87,7 +87,7 @@ int RunReplay(const std::vector<std::string>& args) {
     std::fprintf(stderr, "error: The recording %s cannot be replayed: %s.\n", files[0].c_str(), why.c_str());
     return kExitFailure;
   }
-  return kExitOk;
+  return BattleOutputWritten() ? kExitOk : kExitUnreadable;
 }
 
 const CommandRegistrar kRegistrar({"replay", kSynopsis,

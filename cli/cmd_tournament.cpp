@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/input.h"
+#include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
@@ -80,35 +82,34 @@ const char kHelp[] =
     "redrawn in place: the phase, the bout, the chronons simulated, chronons per\n"
     "second and the estimated time left. Otherwise nothing extra is written.\n"
     "\n"
-    "Messages are written to standard error as \"error: TEXT\".\n"
+    "The report's second line gives the chronons simulated, the whole seconds\n"
+    "the tournament took and the chronons divided by those seconds; a\n"
+    "tournament of less than a second shows 0 seconds and the rate of its\n"
+    "measured time.\n"
+    "\n"
+    "Messages are written to standard error as \"error: TEXT\". A robot left out\n"
+    "for its hardware is named with its price and the limit.\n"
     "Exit status: 0 the report was written; 1 the tournament was refused (too\n"
-    "few robots left, a team roster that is not an even number of at least six)\n"
-    "or the report file or a recording could not be written (the report is\n"
-    "still printed);\n"
-    "2 a wrong command line or a roster file that cannot be read.\n"
+    "few robots left, a team roster that is not an even number of at least six),\n"
+    "the report file or a recording could not be written (the report is still\n"
+    "printed), or a robot file could not be loaded for a bout after the\n"
+    "tournament started (the tournament runs to its end and the files are\n"
+    "listed at the end);\n"
+    "2 a wrong command line (also a --report FILE that is the roster or one of\n"
+    "its robot files), a roster file that cannot be read, or standard output\n"
+    "that cannot be written.\n"
     "\n"
     "Examples:\n"
     "  gantrex-cli tournament --type round-robin --solo 4 --report rr.txt a.bot b.bot c.bot\n"
     "  gantrex-cli tournament --type complete --report final.txt --seed 42 league.ros\n";
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli %s\n", problem.c_str(), kSynopsis);
+  std::fprintf(stderr, "%sUsage: gantrex-cli %s\n", ErrorLine(problem).c_str(), kSynopsis);
   return kExitUnreadable;
 }
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// A whole decimal number from low to high; false for anything else.
-bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || v < low || v > high) return false;
-  value = v;
-  return true;
 }
 
 struct TypeName {
@@ -291,14 +292,33 @@ int RunTournament(const std::vector<std::string>& args) {
 
   std::vector<std::string> paths;
   if (files.size() == 1 && EndsWith(files[0], ".ros")) {
+    errno = 0;
     if (!ReadRoster(files[0].c_str(), paths)) {
-      std::fprintf(stderr, "error: cannot read roster file %s\n", files[0].c_str());
+      const int why = errno != 0 ? errno : EIO;
+      std::fputs(ErrorLine("cannot read roster file " + files[0] + ": " + std::strerror(why)).c_str(),
+                 stderr);
       return kExitUnreadable;
     }
   } else {
     for (const std::string& f : files)
       if (EndsWith(f, ".ros")) return Usage("give either one roster file or robot files, not both");
     paths = files;
+  }
+  // The report replaces its file: it must not be one of the files the
+  // tournament reads.
+  struct stat reportStat;
+  if (::stat(report.c_str(), &reportStat) == 0) {
+    std::vector<std::string> inputs = paths;
+    if (files.size() == 1 && EndsWith(files[0], ".ros")) inputs.push_back(files[0]);
+    for (const std::string& input : inputs) {
+      struct stat inputStat;
+      if (::stat(input.c_str(), &inputStat) == 0 && inputStat.st_dev == reportStat.st_dev &&
+          inputStat.st_ino == reportStat.st_ino)
+        return Usage("--report " + report + " is " +
+                     (input == files[0] && inputs.size() > paths.size() ? std::string("the roster file")
+                                                                        : "the robot file " + input) +
+                     " of the tournament; the report would replace it");
+    }
   }
   std::vector<const char*> cPaths;
   for (const std::string& p : paths) cPaths.push_back(p.c_str());
@@ -313,11 +333,27 @@ int RunTournament(const std::vector<std::string>& args) {
   InitMath();
   TournamentManager.SetMaxPts(static_cast<UWord>(maxPoints));
   TournamentManager.UseSeed(seeded, static_cast<Word>(static_cast<UWord>(seed)));
-  if (!TournamentManager.StartTournament(static_cast<UWord>(cPaths.size()), cPaths.data(), report.c_str(),
-                                         type, static_cast<Word>(numbers[0]), static_cast<Word>(numbers[1]),
-                                         static_cast<Word>(numbers[2]), static_cast<Word>(numbers[3]),
-                                         static_cast<Word>(numbers[4])))
-    return kExitFailure;
+  const bool started = TournamentManager.StartTournament(
+      static_cast<UWord>(cPaths.size()), cPaths.data(), report.c_str(), type, static_cast<Word>(numbers[0]),
+      static_cast<Word>(numbers[1]), static_cast<Word>(numbers[2]), static_cast<Word>(numbers[3]),
+      static_cast<Word>(numbers[4]));
+  // A roster path that does not open and begins or ends with blanks looks
+  // right in the messages: say so.
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string& p = paths[i];
+    if (p.empty() || CanOpen(p)) continue;
+    const bool leading = p.front() == ' ' || p.front() == '\t';
+    const bool trailing = p.back() == ' ' || p.back() == '\t';
+    if (leading || trailing)
+      std::fputs(ErrorLine("robot " + std::to_string(i + 1) + " of the roster is \"" + p +
+                           "\", with blanks at its " +
+                           (leading && trailing ? "start and end"
+                            : leading           ? "start"
+                                                : "end"))
+                     .c_str(),
+                 stderr);
+  }
+  if (!started) return kExitFailure;
 
   const bool progress = isatty(fileno(stderr)) != 0;
   auto lastDraw = std::chrono::steady_clock::now();
@@ -341,8 +377,17 @@ int RunTournament(const std::vector<std::string>& args) {
 
   const std::string& text = TournamentManager.GetReport();
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) return kExitUnreadable;
-  return TournamentManager.IsReportWritten() && recorder.Ok() ? kExitOk : kExitFailure;
+  // Robots whose files went away or broke after the start fought no bout
+  // from then on; the report ranks them as it found them.
+  const std::vector<std::string>& lost = TournamentManager.GetLoadFailures();
+  for (const std::string& path : lost)
+    std::fputs(ErrorLine("robot file " + path +
+                         " could not be loaded during the tournament; its bouts from "
+                         "then on were not fought")
+                   .c_str(),
+               stderr);
+  if (!StdoutWritten("the report to standard output")) return kExitUnreadable;
+  return TournamentManager.IsReportWritten() && recorder.Ok() && lost.empty() ? kExitOk : kExitFailure;
 }
 
 const CommandRegistrar kRegistrar({"tournament", kSynopsis,

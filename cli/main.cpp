@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/output.h"
 
 std::vector<CliCommand>& CliCommands() {
   static std::vector<CliCommand> commands;
@@ -46,6 +47,7 @@ void PrintUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintUsage(stderr);
@@ -54,12 +56,12 @@ int main(int argc, char** argv) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
     PrintUsage(stdout);
-    return kExitOk;
+    return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
   }
   if (first == "help") {
     if (args.size() < 2) {
       PrintUsage(stdout);
-      return kExitOk;
+      return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
     }
     const CliCommand* c = Find(args[1]);
     if (c == nullptr) {
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
       return kExitUnreadable;
     }
     std::printf("Usage: gantrex-cli %s\n\n%s", c->synopsis, c->help);
-    return kExitOk;
+    return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
   }
   const CliCommand* c = Find(first);
   if (c == nullptr) {
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
   for (const std::string& a : rest) {
     if (a == "--help" || a == "-h") {
       std::printf("Usage: gantrex-cli %s\n\n%s", c->synopsis, c->help);
-      return kExitOk;
+      return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
     }
   }
   return c->run(rest);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "cli/output.h"
+
 namespace {
 
 // The question the game asks after a robot error; a terminal cannot answer it.
@@ -30,14 +32,16 @@ void TerminalSink::SetRobotNameFunction(std::function<std::string(int)> name) {
   robotName_ = std::move(name);
 }
 
-void TerminalSink::Notify(const std::string& text) { std::fprintf(out_, "%s\n", text.c_str()); }
+void TerminalSink::Notify(const std::string& text) { std::fprintf(out_, "%s\n", VisibleText(text).c_str()); }
 
 void TerminalSink::Error(const std::string& text) {
   ++errors_;
-  std::fprintf(err_, "error: %s\n", text.c_str());
+  std::fputs(ErrorLine(text).c_str(), err_);
 }
 
-void TerminalSink::RobotPrint(const std::string& text) { std::fprintf(out_, "%s\n", text.c_str()); }
+void TerminalSink::RobotPrint(const std::string& text) {
+  std::fprintf(out_, "%s\n", VisibleText(text).c_str());
+}
 
 void TerminalSink::RobotError(const std::string& text, int robot, Word) {
   std::string message = text;
@@ -45,13 +49,14 @@ void TerminalSink::RobotError(const std::string& text, int robot, Word) {
   if (message.size() >= question && message.compare(message.size() - question, question, kGoToError) == 0)
     message.resize(message.size() - question);
   const std::string name = robotName_ ? robotName_(robot) : std::string();
-  std::fprintf(out_, "Robot %s error: %s\n", name.c_str(), message.c_str());
+  std::fprintf(out_, "Robot %s error: %s\n", VisibleText(name).c_str(), VisibleText(message).c_str());
 }
 
 void TerminalSink::CompileError(const std::string& text, long position, long) {
   ++errors_;
   const LineColumn at = LineColumnOf(source_, position < 0 ? 0 : static_cast<unsigned long>(position));
-  std::fprintf(err_, "%s:%lu:%lu: error: %s\n", FileName(), at.line, at.column, text.c_str());
+  std::fprintf(err_, "%s:%lu:%lu: error: %s\n", VisibleText(FileName()).c_str(), at.line, at.column,
+               VisibleText(text).c_str());
 }
 
 // A compiler warning carries no position; the only one the compiler gives
@@ -59,5 +64,6 @@ void TerminalSink::CompileError(const std::string& text, long position, long) {
 // placed.
 void TerminalSink::CompileWarning(const std::string& text) {
   const LineColumn at = LineColumnOf(source_, static_cast<unsigned long>(source_.size()));
-  std::fprintf(err_, "%s:%lu:%lu: warning: %s\n", FileName(), at.line, at.column, text.c_str());
+  std::fprintf(err_, "%s:%lu:%lu: warning: %s\n", VisibleText(FileName()).c_str(), at.line, at.column,
+               VisibleText(text).c_str());
 }

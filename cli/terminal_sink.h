@@ -1,12 +1,15 @@
 // The command-line tool's MessageSink: every message of the core written to
 // the terminal, in a form scripts can parse.
 //
-//   Error            "error: TEXT"                          stderr
+//   Error            "error: TEXT" (a leading "Error:" of the   stderr
+//                    game's text dropped)
 //   Notify           "TEXT"                                 stdout
 //   RobotPrint       "TEXT" (already "Robot NAME prints V") stdout
 //   RobotError       "Robot NAME error: TEXT at instruction N."  stdout
 //   CompileError     "FILE:LINE:COLUMN: error: TEXT"        stderr
 //   CompileWarning   "FILE:LINE:COLUMN: warning: TEXT"      stderr (at the end of the text)
+// Control bytes in every text are shown as \xHH (VisibleText), so that one
+// message stays one line and no text sends escape sequences to a terminal.
 // Selections, beeps and sounds have no terminal form and are dropped.
 //
 // Constructing a TerminalSink installs it; destroying it puts the previous

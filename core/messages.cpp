@@ -140,3 +140,34 @@ std::string DateStamp(std::time_t when) {
   FormatDateStamp(buffer, when);
   return buffer;
 }
+
+std::string VisibleText(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&out](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7f) {
+      escape(c);
+    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      escape(c);
+      escape(next);
+      ++i;
+    } else if (c == 0xef && next == 0xbb && i + 2 < text.size() &&
+               static_cast<unsigned char>(text[i + 2]) == 0xbf) {
+      escape(c);
+      escape(next);
+      escape(0xbf);
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}

@@ -77,3 +77,10 @@ long GetTimezoneOffset(std::time_t when);
 void FormatDateStamp(char* buffer);
 void FormatDateStamp(char* buffer, std::time_t when);
 std::string DateStamp(std::time_t when);
+
+// text with its control bytes made visible, for one-line output and for text
+// that must not reach a terminal as escape sequences: a byte below 0x20 or
+// 0x7F, a control character U+0080 to U+009F and the invisible byte-order
+// mark U+FEFF become \xHH for each of their bytes (ESC is \x1b). Every other
+// byte stays as it is.
+std::string VisibleText(const std::string& text);

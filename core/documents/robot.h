@@ -26,6 +26,9 @@
 constexpr std::size_t kMaxRobotNameLength = 99;
 constexpr std::size_t kMaxDateLength = 39;
 constexpr int kRoleCount = 7;
+// The largest robot file the reader accepts, and the largest robot source
+// text the command-line tool reads: 16 MiB, hundreds of times any real robot.
+constexpr std::size_t kMaxRobotFileBytes = 16u * 1024u * 1024u;
 
 class Robot {
  public:
@@ -42,12 +45,17 @@ class Robot {
 
   // Reads a robot file into this robot, which should be new or unloaded.
   // The save file becomes path whatever the outcome. Every failure is
-  // reported through Error; the robot then keeps what was read so far.
+  // reported through Error (with the system's reason when the file cannot be
+  // opened, with the line reached when it is malformed); the robot then
+  // keeps what was read so far. A file above kMaxRobotFileBytes is refused.
   bool Load(const char* path);
   // Writes the robot file (the save file). The new file is written
   // completely beside the old one before it replaces it; the old file is
   // kept under the backup name (the name with its extension replaced by
-  // ".bak"). A failed save leaves the old file as it was.
+  // ".bak"). A failed save leaves the old file as it was. The new file keeps
+  // the permission bits of the file it replaces; a save file that is a
+  // symbolic link is written through to its target. A temporary file that a
+  // killed save left behind is removed by the next save.
   bool Save();
   // The bytes Save would write, into `bytes` (a recording keeps a robot this
   // way). False, with "Error saving file %s" and `label`, for a robot the

@@ -12,9 +12,13 @@
 // pixels are raw bytes behind explicit lengths, so they may hold anything.
 // Every count and length in a file is checked against the bytes the file
 // still holds before anything is allocated for it.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +51,22 @@ bool Robot::Load(const char* path) {
   saveFile_ = std::string(path);
   FileCloser closer{std::fopen(path, "rb")};
   if (closer.file == nullptr) {
-    Error("Error opening robot file %s", path);
+    Error("Error opening robot file %s: %s", path, std::strerror(errno));
     return false;
+  }
+  // A folder opens like a file but cannot be read; a file far larger than
+  // any robot is refused before anything is read from it.
+  struct stat st;
+  if (::fstat(fileno(closer.file), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      Error("Error opening robot file %s: %s", path, std::strerror(EISDIR));
+      return false;
+    }
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxRobotFileBytes) {
+      Error("Error: File %s is too large for a robot file (more than %lu bytes)", path,
+            static_cast<unsigned long>(kMaxRobotFileBytes));
+      return false;
+    }
   }
   // Counts and lengths are checked against the file's size before anything
   // is made for them, yet a large enough file may still ask for more memory
@@ -60,6 +78,31 @@ bool Robot::Load(const char* path) {
     return false;
   }
 }
+
+namespace {
+
+// The path and the line the reader had reached, for the messages about a
+// malformed file: "robots/fred.bot (line 7)". A file that cannot tell its
+// position gives the path alone.
+std::string Where(std::FILE* file, const char* path) {
+  const long at = std::ftell(file);
+  if (at < 0 || std::fseek(file, 0, SEEK_SET) != 0) return path;
+  unsigned long line = 1;
+  int last = EOF;
+  for (long i = 0; i < at; ++i) {
+    const int c = std::fgetc(file);
+    if (c == EOF) break;
+    if (last == '\n') ++line;
+    last = c;
+  }
+  // A line feed just before the position ends the line the reader was on,
+  // unless more follows it.
+  if (last == '\n' && std::fgetc(file) != EOF) ++line;
+  std::fseek(file, at, SEEK_SET);
+  return std::string(path) + " (line " + std::to_string(line) + ")";
+}
+
+}  // namespace
 
 bool Robot::LoadFrom(std::FILE* file, const char* path) {
   using namespace textreader;
@@ -74,13 +117,13 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
   }
   std::string name;
   if (!ReadQuoted(file, kMaxRobotNameLength, name)) {
-    Error("Error: Invalid file format: file %s", path);
+    Error("Error: Invalid file format: file %s", Where(file, path).c_str());
     return false;
   }
   name_ = name;
   std::uint64_t version;
   if (!ReadUnsigned(file, UINT32_MAX, version)) {
-    Error("Error: Invalid file format: file %s", path);
+    Error("Error: Invalid file format: file %s", Where(file, path).c_str());
     return false;
   }
   if (version != 1 && version != 2) {
@@ -94,14 +137,14 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
   std::int64_t iconCount, soundCount;
   if (!ReadSigned(file, kMinWord, UINT32_MAX, iconCount) ||
       !ReadSigned(file, kMinWord, UINT32_MAX, soundCount)) {
-    Error("Error: Invalid file format: file %s", path);
+    Error("Error: Invalid file format: file %s", Where(file, path).c_str());
     return false;
   }
   if (version == 2) {
     std::string dates[5];
     for (std::string& d : dates) {
       if (!ReadQuoted(file, kMaxDateLength, d)) {
-        Error("Error: Invalid file format: file %s", path);
+        Error("Error: Invalid file format: file %s", Where(file, path).c_str());
         return false;
       }
     }
@@ -117,7 +160,7 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
   long remaining = Remaining(file);
   if (iconCount < 0 || soundCount < 0 || remaining < 0 ||
       static_cast<std::uint64_t>(iconCount) > static_cast<std::uint64_t>(remaining) / kIconBytes) {
-    Error("Error: Corrupted file %s", path);
+    Error("Error: Corrupted file %s", Where(file, path).c_str());
     return false;
   }
   icons_.assign(static_cast<std::size_t>(iconCount), Icon());
@@ -127,17 +170,17 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
   std::size_t nextIcon = 0;
   for (;;) {
     if (!ReadWord(file, word, kBlockWordWidth)) {
-      Error("Error: Invalid file format: file %s", path);
+      Error("Error: Invalid file format: file %s", Where(file, path).c_str());
       return false;
     }
     if (std::strcmp(word, "SOURCE_CODE") == 0) {
       if (source_) {
-        Error("Multiple SOURCE_CODE blocks in file %s", path);
+        Error("Multiple SOURCE_CODE blocks in file %s", Where(file, path).c_str());
         return false;
       }
       std::uint64_t length;
       if (!ReadUnsigned(file, UINT32_MAX, length)) {
-        Error("Error: Invalid file format: file %s", path);
+        Error("Error: Invalid file format: file %s", Where(file, path).c_str());
         return false;
       }
       // One character (the writer's space) separates the length from the
@@ -145,29 +188,29 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
       std::fgetc(file);
       const long left = Remaining(file);
       if (left < 0 || static_cast<std::uint64_t>(left) < length) {
-        Error("Error: Corrupted file %s", path);
+        Error("Error: Corrupted file %s", Where(file, path).c_str());
         return false;
       }
       std::string text(static_cast<std::size_t>(length), '\0');
       if (length > 0 && std::fread(&text[0], 1, text.size(), file) != text.size()) {
-        Error("Error: Corrupted file %s", path);
+        Error("Error: Corrupted file %s", Where(file, path).c_str());
         return false;
       }
       source_ = std::move(text);
       if (!ReadWord(file, word, kBlockWordWidth) || std::strcmp(word, "END_SOURCE_CODE") != 0) {
-        Error("Error: Corrupted file %s", path);
+        Error("Error: Corrupted file %s", Where(file, path).c_str());
         return false;
       }
     } else if (std::strcmp(word, "BYTECODE") == 0 && !hasCode_) {
       std::uint64_t count;
       if (!ReadUnsigned(file, UINT32_MAX, count)) {
-        Error("Error: Invalid file format: file %s", path);
+        Error("Error: Invalid file format: file %s", Where(file, path).c_str());
         return false;
       }
       // Every word takes at least a digit and a space.
       long left = Remaining(file);
       if (left < 0 || count > static_cast<std::uint64_t>(left) / 2) {
-        Error("Error: Corrupted file %s", path);
+        Error("Error: Corrupted file %s", Where(file, path).c_str());
         return false;
       }
       std::vector<Word> code;
@@ -175,7 +218,7 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
       for (std::uint64_t i = 0; i < count; ++i) {
         std::int64_t value;
         if (!ReadSigned(file, kMinWord, kMaxWord, value)) {
-          Error("Error: Corrupted file %s", path);
+          Error("Error: Corrupted file %s", Where(file, path).c_str());
           return false;
         }
         code.push_back(static_cast<Word>(value));
@@ -183,12 +226,12 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
       code_ = std::move(code);
       hasCode_ = true;
       if (!ReadWord(file, word, kBlockWordWidth) || std::strcmp(word, "END_BYTECODE") != 0) {
-        Error("Error: Corrupted file %s", path);
+        Error("Error: Corrupted file %s", Where(file, path).c_str());
         return false;
       }
     } else if (std::strcmp(word, "HARDWARE") == 0) {
       if (!ReadHardware(file, hardware_)) {
-        Error("Invalid file format: file %s", path);
+        Error("Invalid file format: file %s", Where(file, path).c_str());
         return false;
       }
     } else if (std::strcmp(word, "ICON32") == 0) {
@@ -196,7 +239,7 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
       Icon extra;
       Icon& icon = nextIcon < icons_.size() ? icons_[nextIcon] : extra;
       if (!icon.Load(file, kIconSize)) {
-        Error("Corrupted file %s", path);
+        Error("Corrupted file %s", Where(file, path).c_str());
         return false;
       }
       if (nextIcon < icons_.size()) RegisterLoadedRole(static_cast<Word>(nextIcon));
@@ -209,7 +252,7 @@ bool Robot::LoadFrom(std::FILE* file, const char* path) {
     } else {
       Error(
           "Unexpected block %s found in file %s.  Perhaps this file requires a newer version of Gantrex II.",
-          word, path);
+          word, Where(file, path).c_str());
       return false;
     }
   }
@@ -228,13 +271,18 @@ std::string BackupName(const std::string& path) {
   return base + ".bak";
 }
 
-// What stands at a path: nothing, a file, or something that is not a file
-// (a folder...).
+// What stands at a path: nothing, a file (with its permission bits), or
+// something that is not a file (a folder...); why, when stat fails.
 enum class Existing { kNothing, kFile, kOther };
 
-Existing WhatIsAt(const std::string& path) {
+Existing WhatIsAt(const std::string& path, mode_t& mode, int& why) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? Existing::kNothing : Existing::kOther;
+  if (::stat(path.c_str(), &st) != 0) {
+    why = errno;
+    return errno == ENOENT ? Existing::kNothing : Existing::kOther;
+  }
+  mode = st.st_mode & 07777;
+  why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   return S_ISREG(st.st_mode) ? Existing::kFile : Existing::kOther;
 }
 
@@ -316,36 +364,46 @@ bool Robot::LoadFromBytes(const std::string& bytes, const char* label) {
 }
 
 bool Robot::Save() {
-  const std::string path = saveFile_ ? *saveFile_ : std::string();
-  if (path.empty()) {
-    Error("Error opening robot file %s for saving.", path.c_str());
+  const std::string named = saveFile_ ? *saveFile_ : std::string();
+  if (named.empty()) {
+    Error("Error opening robot file %s for saving.", named.c_str());
     return false;
   }
   // A robot without a name could be written but never read again.
   if (!name_) {
-    Error("Error saving file %s", path.c_str());
+    Error("Error saving file %s", named.c_str());
     return false;
   }
+  // A save through a symbolic link replaces the link's target, and the
+  // backup and the temporary file lie beside the target.
+  const std::string path = FollowLinks(named);
   // Only a file is ever replaced (a folder of that name would otherwise be
   // moved to the backup name).
-  const Existing existing = WhatIsAt(path);
+  mode_t mode = 0;
+  int why = 0;
+  const Existing existing = WhatIsAt(path, mode, why);
   if (existing == Existing::kOther) {
-    Error("Error opening robot file %s for saving.", path.c_str());
+    Error("Error opening robot file %s for saving: %s.", named.c_str(), std::strerror(why));
     return false;
   }
   // The new file is written completely beside the old one first; until it is
-  // closed the old file is not touched.
+  // closed the old file is not touched. It keeps the old file's permissions.
   std::string tempPath;
-  std::FILE* file = CreateTemporaryBeside(path, tempPath);
+  std::FILE* file = CreateTemporaryBeside(path, tempPath, existing == Existing::kFile ? &mode : nullptr);
   if (file == nullptr) {
-    Error("Error opening robot file %s for saving.", path.c_str());
+    Error("Error opening robot file %s for saving: %s.", named.c_str(), std::strerror(errno));
     return false;
   }
+  errno = 0;
   bool ok = WriteTo(file);
-  ok = std::fclose(file) == 0 && ok;
+  int writeError = ok ? 0 : errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    writeError = errno;
+  }
   if (!ok) {
     std::remove(tempPath.c_str());
-    Error("Error saving file %s", path.c_str());
+    Error("Error saving file %s: %s", named.c_str(), std::strerror(writeError != 0 ? writeError : EIO));
     return false;
   }
   // The old file moves to the backup name. A first save has no old file; a
@@ -358,9 +416,10 @@ bool Robot::Save() {
     if (!backedUp) Error("Unable to create backup file");
   }
   if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    const int renameError = errno;
     if (backedUp) std::rename(backup.c_str(), path.c_str());
     std::remove(tempPath.c_str());
-    Error("Error saving file %s", path.c_str());
+    Error("Error saving file %s: %s", named.c_str(), std::strerror(renameError));
     return false;
   }
   modified_ = false;

@@ -403,8 +403,12 @@ bool Compilation::Translate(Word* const first, CompileRecord* record) {
       if (TokenAt(static_cast<unsigned long>(k), position, tokenLength) && reporter_.report()) {
         std::string token(text_ + position, tokenLength);
         strtolower(token);
-        CompileError(static_cast<long>(position), static_cast<long>(tokenLength), "%s: Unknown token",
-                     token.c_str());
+        // An empty token comes from a ';' or ',' that ends no token.
+        if (token.empty())
+          CompileError(static_cast<long>(position), 1, "Empty token: a ';' or ',' that ends no token");
+        else
+          CompileError(static_cast<long>(position), static_cast<long>(tokenLength), "%s: Unknown token",
+                       token.c_str());
       }
       return false;
     }

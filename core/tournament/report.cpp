@@ -1,6 +1,7 @@
 // The end of a tournament: team sharing, the scaling of group and Winners'
 // Circle points, the ranking and the report file.
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -121,11 +122,15 @@ std::string cTournament::FormatReport() const {
   const char* ended = std::ctime(&endTime);
   Appendf(out, "%s Tournament finished on %s", typeName, ended != nullptr ? ended : "\n");
 
-  // The rate comes from the real elapsed time, which is never a whole number
-  // of seconds; a tournament faster than the clock's tick reports 0.
-  const double seconds = std::difftime(endTime, startTime);
+  // The whole seconds the tournament took by the steady clock, and the rate
+  // as those seconds give it, so that the line agrees with itself. A
+  // tournament of less than a second shows 0 seconds and the rate of its
+  // measured time.
   const double elapsed = std::chrono::duration<double>(endClock - startClock).count();
-  const double rate = elapsed > 0 ? static_cast<double>(tournamentChronons) / elapsed : 0.0;
+  const double seconds = elapsed > 0 ? std::floor(elapsed) : 0.0;
+  const double rate = seconds >= 1  ? static_cast<double>(tournamentChronons) / seconds
+                      : elapsed > 0 ? static_cast<double>(tournamentChronons) / elapsed
+                                    : 0.0;
   Appendf(out, "Total %ld chronons simulated in %.0f seconds (%.2f chronons/sec)\n",
           static_cast<long>(tournamentChronons), seconds, rate);
   out += "\n\n";
@@ -137,8 +142,8 @@ std::string cTournament::FormatReport() const {
       for (UWord i = 0; i < n; ++i) {
         const RosterEntry& e = roster[i];
         const UWord total = e.score[0] + e.score[1];
-        Appendf(out, "%-26s %-11ld %-11ld %-5ld", e.name.c_str(), Signed(e.score[0]), Signed(e.score[1]),
-                Signed(total));
+        Appendf(out, "%-26s %-11ld %-11ld %-5ld", VisibleText(e.name).c_str(), Signed(e.score[0]),
+                Signed(e.score[1]), Signed(total));
         if (i < kSlots)
           Appendf(out, " %-8ld %-8ld %-ld\n", Signed(e.score[2]), Signed(e.score[3]),
                   Signed(total + e.score[2] + e.score[3]));
@@ -151,27 +156,27 @@ std::string cTournament::FormatReport() const {
       out += "Robot Name                 Solo Score  Group Score Total\n";
       for (UWord i = 0; i < n; ++i) {
         const RosterEntry& e = roster[i];
-        Appendf(out, "%-26s %-11ld %-11ld %-ld\n", e.name.c_str(), Signed(e.score[0]), Signed(e.score[1]),
-                Signed(e.score[0] + e.score[1]));
+        Appendf(out, "%-26s %-11ld %-11ld %-ld\n", VisibleText(e.name).c_str(), Signed(e.score[0]),
+                Signed(e.score[1]), Signed(e.score[0] + e.score[1]));
       }
       break;
     case kTeam:
       out += "Robot Name                 Duel Score  Group Score Total\n";
       for (UWord i = 0; i < n; ++i) {
         const RosterEntry& e = roster[i];
-        Appendf(out, "%-26s %-11ld %-11ld %-5ld\n", e.name.c_str(), Signed(e.score[0]), Signed(e.score[1]),
-                Signed(e.score[0] + e.score[1]));
+        Appendf(out, "%-26s %-11ld %-11ld %-5ld\n", VisibleText(e.name).c_str(), Signed(e.score[0]),
+                Signed(e.score[1]), Signed(e.score[0] + e.score[1]));
       }
       break;
     case kRoundRobin:
       out += "Robot Name                 Solo Score\n";
       for (UWord i = 0; i < n; ++i)
-        Appendf(out, "%-26s %-ld\n", roster[i].name.c_str(), Signed(roster[i].score[0]));
+        Appendf(out, "%-26s %-ld\n", VisibleText(roster[i].name).c_str(), Signed(roster[i].score[0]));
       break;
     case kGroups:
       out += "Robot Name                 Group Score\n";
       for (UWord i = 0; i < n; ++i)
-        Appendf(out, "%-26s %-ld\n", roster[i].name.c_str(), Signed(roster[i].score[1]));
+        Appendf(out, "%-26s %-ld\n", VisibleText(roster[i].name).c_str(), Signed(roster[i].score[1]));
       break;
     default:
       break;

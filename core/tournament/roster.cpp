@@ -13,8 +13,7 @@ bool ReadRoster(const char* path, std::vector<std::string>& entries) {
   std::vector<std::string> read;
   std::string line;
   bool pending = false;  // characters read since the last line end
-  int c;
-  while ((c = std::fgetc(file)) != EOF) {
+  auto take = [&](int c) {
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       read.push_back(line);
@@ -24,7 +23,18 @@ bool ReadRoster(const char* path, std::vector<std::string>& entries) {
       line.push_back(static_cast<char>(c));
       pending = true;
     }
-  }
+  };
+  // A byte-order mark that an editor put at the start of the file is not
+  // part of the first path.
+  int start[3] = {EOF, EOF, EOF};
+  start[0] = std::fgetc(file);
+  if (start[0] == 0xEF) start[1] = std::fgetc(file);
+  if (start[1] == 0xBB) start[2] = std::fgetc(file);
+  if (!(start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF))
+    for (int c : start)
+      if (c != EOF) take(c);
+  int c;
+  while ((c = std::fgetc(file)) != EOF) take(c);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return false;

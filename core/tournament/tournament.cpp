@@ -91,7 +91,13 @@ bool cTournament::StartTournament(UWord count, const char* const* paths, const c
     }
     const char* name = scratch.GetRobotName() != nullptr ? scratch.GetRobotName() : "";
     if (!IsHardwareLegal(scratch.GetHardware())) {
-      Error("Robot %s has illegal or excessive hardware and is disqualified", name);
+      // The message names the price and the limit, and any rule broken.
+      const HARDWARE& hw = scratch.GetHardware();
+      const unsigned long price = HardwareCost(hw, 0);
+      std::string why = "price " + std::to_string(price) + (price == 1 ? " point" : " points") + ", limit " +
+                        std::to_string(maxPts) + (maxPts == 1 ? " point" : " points");
+      for (const std::string& rule : HardwareViolations(hw, 0)) why += "; " + rule;
+      Error("Robot %s has illegal or excessive hardware and is disqualified (%s)", name, why.c_str());
       continue;
     }
     roster[filled].path = path;
@@ -99,6 +105,7 @@ bool cTournament::StartTournament(UWord count, const char* const* paths, const c
     ++filled;
   }
   rosterSize = filled;
+  loadFailures.clear();
 
   if (newType == kTeam && (rosterSize < 6 || rosterSize % 2 != 0)) {
     Error("Error:Team combat requires at least 3 pairs of robots");
@@ -394,7 +401,11 @@ bool cTournament::OpenParticipant(UWord index) {
   const UWord slot = TheArena.GetNumRobots();
   if (slot >= kSlots || index >= rosterSize) return false;
   participants[slot] = index;
-  return TheArena.OpenRobot(roster[index].path.c_str());
+  if (TheArena.OpenRobot(roster[index].path.c_str())) return true;
+  const std::string& path = roster[index].path;
+  if (std::find(loadFailures.begin(), loadFailures.end(), path) == loadFailures.end())
+    loadFailures.push_back(path);
+  return false;
 }
 
 void cTournament::SelectionDone() {

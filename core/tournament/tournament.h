@@ -139,6 +139,10 @@ class cTournament {
   // Whether the last report reached its file.
   bool IsReportWritten() const { return reportWritten; }
   const std::string& GetReportPath() const { return reportPath; }
+  // The robot files of the roster that could not be opened for a bout of the
+  // tournament that runs or ran last, each once, in the order the failures
+  // came (a file removed or broken after the tournament started).
+  const std::vector<std::string>& GetLoadFailures() const { return loadFailures; }
   // The pairings of phase 0 and the title texts use these counts.
   UWord DuelPairings() const;
   // The ranking key of an entry under a tournament type: Complete all four
@@ -197,6 +201,7 @@ class cTournament {
   UWord maxPts = 10000;
 
   // Beyond the record of the game: what replays and progress displays need.
+  std::vector<std::string> loadFailures;
   bool useSeed = false;
   Word seed = 0;
   UWord boutsFought = 0;

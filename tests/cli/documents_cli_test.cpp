@@ -186,7 +186,24 @@ TEST(MakeCli, RefusalsChangeNothing) {
       {{"--icon", "9=" + bmp}, 2, "error: --icon '9="},
       {{"--icon", "Shields Sideways=" + bmp}, 2, "error: --icon 'Shields Sideways="},
       {{"--icon", bmp}, 2, "error: --icon '"},
-      {{"--icon", "1=" + TempPath(kTempPrefix, "missing.bmp")}, 1, "error: cannot read "},
+      {{"--icon", "1=" + TempPath(kTempPrefix, "missing.bmp")}, 2, "error: cannot read "},
+      {{"--icon", "1=/dev/zero"},
+       1,
+       "error: /dev/zero is too large for a picture (more than 1048576 bytes)\n"},
+      // One armour, and each number once: a second would silently replace the first.
+      {{"--hardware", "BULLETS IMPACT_ARMOR FLAK_ARMOR"},
+       2,
+       "error: --hardware: 'IMPACT_ARMOR' and 'FLAK_ARMOR': a robot wears one armour at most\n"},
+      {{"--hardware", "reactive_armor Liquid_Armor"},
+       2,
+       "error: --hardware: 'REACTIVE_ARMOR' and 'LIQUID_ARMOR': a robot wears one armour at most\n"},
+      {{"--hardware", "ENERGY40 BULLETS energy80"},
+       2,
+       "error: --hardware: 'ENERGY40' and 'ENERGY80': a robot has one ENERGY number\n"},
+      {{"--hardware", "cpu15 CPU15"},
+       2,
+       "error: --hardware: 'CPU15' and 'CPU15': a robot has one CPU number\n"},
+      {{"--hardware", "bullets laser"}, 2, "error: --hardware: 'LASER' is not a hardware word\n"},
       {{"--bogus"}, 2, "error: unknown option '--bogus'\n"},
   };
   for (const auto& c : kCases) {
@@ -214,7 +231,18 @@ TEST(MakeCli, RefusalsChangeNothing) {
       {{"make", source, out}, 2, "error: --name NAME is required\n"},
       {{"make", "--name", "X", source}, 2, "error: expected SOURCE and OUT.bot\n"},
       {{"make", "--name", "X", broken, out}, 1, broken + ":1:7: error: nowhere: Unknown token\n"},
-      {{"make", "--name", "X", TempPath(kTempPrefix, "missing.txt"), out}, 1, "error: cannot read "},
+      {{"make", "--name", "X", TempPath(kTempPrefix, "missing.txt"), out}, 2, "error: cannot read "},
+      {{"make", "--name", "X", testing::TempDir(), out},
+       2,
+       "error: cannot read " + testing::TempDir() + ": Is a directory\n"},
+      {{"make", "--name", "X", "/dev/zero", out},
+       1,
+       "error: /dev/zero is too large for a robot source (more than 16777216 bytes)\n"},
+      {{"make", "--name", "Line\nBreak", source, out},
+       2,
+       "error: the name 'Line\\x0aBreak' holds a control character; a robot's name cannot\n"},
+      {{"make", "--name", "\x1b[31mRed", source, out}, 2, "error: the name '\\x1b[31mRed' holds a control"},
+      {{"make", "--name", "Del\x7f", source, out}, 2, "error: the name 'Del\\x7f' holds a control"},
   };
   for (const auto& c : kOthers) {
     std::ofstream(out, std::ios::binary) << old;
@@ -384,22 +412,26 @@ TEST(InfoCli, HardwareWordsGoBackIntoMake) {
 
 TEST(InfoCli, UnreadableAndMalformedFiles) {
   const std::string missing = TempPath(kTempPrefix, "missing.bot");
+  // A file that cannot be read exits 2, one that is not a robot file 1. The
+  // game's "Error:" is not repeated after the tool's "error:", and the reader
+  // names the line it reached.
   const struct {
     std::string path;
+    int exitCode;
     std::string err;
   } kCases[] = {
-      {missing, "error: Error opening robot file " + missing + "\n"},
-      {TestData("documents/truncated_in_icon.bot"),
-       "error: Error: Corrupted file " + TestData("documents/truncated_in_icon.bot") + "\n"},
-      {TestData("documents/huge_bytecode_count.bot"),
-       "error: Error: Corrupted file " + TestData("documents/huge_bytecode_count.bot") + "\n"},
-      {TestData("documents/../language/spinner.txt"), "error: Error: File " +
-                                                          TestData("documents/../language/spinner.txt") +
-                                                          " is not a Gantrex II robot\n"},
+      {missing, 2, "error: Error opening robot file " + missing + ": No such file or directory\n"},
+      {testing::TempDir(), 2, "error: Error opening robot file " + testing::TempDir() + ": Is a directory\n"},
+      {TestData("documents/truncated_in_icon.bot"), 1,
+       "error: Corrupted file " + TestData("documents/truncated_in_icon.bot") + " (line 2)\n"},
+      {TestData("documents/huge_bytecode_count.bot"), 1,
+       "error: Corrupted file " + TestData("documents/huge_bytecode_count.bot") + " (line 3)\n"},
+      {TestData("documents/../language/spinner.txt"), 1,
+       "error: File " + TestData("documents/../language/spinner.txt") + " is not a Gantrex II robot\n"},
   };
   for (const auto& c : kCases) {
     CliRun run = RunCli({"info", c.path});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.path;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }
@@ -428,18 +460,19 @@ TEST(CompileCli, RobotFileSource) {
   const std::string missing = TempPath(kTempPrefix, "missing.bot");
   const struct {
     std::string path;
+    int exitCode;
     std::string err;
   } kCases[] = {
-      {missing, "error: Error opening robot file " + missing + "\n"},
-      {TestData("documents/truncated_in_icon.bot"),
-       "error: Error: Corrupted file " + TestData("documents/truncated_in_icon.bot") + "\n"},
-      {TestData("documents/two_icons_three_blocks.bot"),
+      {missing, 2, "error: Error opening robot file " + missing + ": No such file or directory\n"},
+      {TestData("documents/truncated_in_icon.bot"), 1,
+       "error: Corrupted file " + TestData("documents/truncated_in_icon.bot") + " (line 2)\n"},
+      {TestData("documents/two_icons_three_blocks.bot"), 1,
        "error: the robot file " + TestData("documents/two_icons_three_blocks.bot") +
            " holds no source text\n"},
   };
   for (const auto& c : kCases) {
     CliRun run = RunCli({"compile", c.path});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.path;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }

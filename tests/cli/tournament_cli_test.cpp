@@ -112,11 +112,11 @@ TEST_F(TournamentCli, RefusedTournamentsExitOne) {
   const std::string a = MakeRobot("Ann"), b = MakeRobot("Bob"), c = MakeRobot("Cy");
   CliRun run = RunCli("tournament", {"--type", "team", "--report", Path("r.txt"), a, b, c, a, b});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "error: Error:Team combat requires at least 3 pairs of robots\n");
+  EXPECT_EQ(run.err, "error: Team combat requires at least 3 pairs of robots\n");
   EXPECT_EQ(run.out, "");
   run = RunCli("tournament", {"--type", "groups", "--report", Path("r.txt"), a});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "error: Error: Tournament roster must contain at least two robots\n");
+  EXPECT_EQ(run.err, "error: Tournament roster must contain at least two robots\n");
   EXPECT_FALSE(std::filesystem::exists(Path("r.txt")));
 }
 
@@ -158,7 +158,8 @@ TEST_F(TournamentCli, BadCommandLinesExitTwo) {
   }
   CliRun run = RunCli("tournament", {"--type", "basic", "--report", r, Path("missing.ros")});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "error: cannot read roster file " + Path("missing.ros") + "\n");
+  EXPECT_EQ(run.err,
+            "error: cannot read roster file " + Path("missing.ros") + ": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(r));
 }
 

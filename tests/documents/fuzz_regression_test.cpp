@@ -29,6 +29,7 @@ const std::string kHardware = "HARDWARE 1000 ENERGY40 SHIELD0 DAMAGE30 CPU15 TUR
 struct NulCase {
   const char* what;
   std::string header;
+  const char* line;  // the line the reader reached
 };
 
 // A NUL at the start of the robot's name or a date used to load as an empty
@@ -36,8 +37,8 @@ struct NulCase {
 // the saved file could never be opened again. Such a file is refused at once.
 TEST(FuzzRegression, NulEmptyingQuotedTextIsRefused) {
   const NulCase cases[] = {
-      {"name starting with NUL", "GTRX2 \"\0ab\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\n"s},
-      {"code date starting with NUL", "GTRX2 \"Bot\" 2 0 0\n\"0\" \"\0\0\0X0\" \"0\" \"0\" \"0\"\n"s},
+      {"name starting with NUL", "GTRX2 \"\0ab\" 2 0 0\n\"0\" \"0\" \"0\" \"0\" \"0\"\n"s, "1"},
+      {"code date starting with NUL", "GTRX2 \"Bot\" 2 0 0\n\"0\" \"\0\0\0X0\" \"0\" \"0\" \"0\"\n"s, "2"},
   };
   for (const NulCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -48,7 +49,7 @@ TEST(FuzzRegression, NulEmptyingQuotedTextIsRefused) {
     Robot robot;
     EXPECT_FALSE(robot.Load(path.c_str()));
     ASSERT_EQ(sink.Errors().size(), 1u);
-    EXPECT_EQ(sink.Errors()[0], "Error: Invalid file format: file " + path);
+    EXPECT_EQ(sink.Errors()[0], "Error: Invalid file format: file " + path + " (line " + c.line + ")");
     std::remove(path.c_str());
   }
 }

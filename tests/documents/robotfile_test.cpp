@@ -1,7 +1,9 @@
 // Reading and writing robot files: exact bytes, round trips, every refusal of
 // the reader, and the save that must never lose the previous file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -321,6 +323,7 @@ struct Malformed {
   const char* what;
   std::string bytes;
   std::string message;  // %s is the path
+  int line = 0;         // the line the reader reached, which the message names after the path
 };
 
 std::string Header(const std::string& counts = "0 0") {
@@ -338,80 +341,83 @@ std::vector<Malformed> MalformedFiles() {
       {"long first word", "GTRX2x \"Bad\" 2 0 0", "Error: File %s is not a Gantrex II robot"},
       {"lower case", "gtrx2 \"Bad\" 2 0 0", "Error: File %s is not a Gantrex II robot"},
       {"other file", "#include <stdio.h>\n", "Error: File %s is not a Gantrex II robot"},
-      {"no name", "GTRX2 2 0 0", invalid},
-      {"empty name", "GTRX2 \"\" 2 0 0", invalid},
-      {"name of 100", "GTRX2 \"" + std::string(100, 'n') + "\" 2 0 0", invalid},
-      {"unclosed name", "GTRX2 \"Bad", invalid},
-      {"no version", "GTRX2 \"Bad\" x", invalid},
+      {"no name", "GTRX2 2 0 0", invalid, 1},
+      {"empty name", "GTRX2 \"\" 2 0 0", invalid, 1},
+      {"name of 100", "GTRX2 \"" + std::string(100, 'n') + "\" 2 0 0", invalid, 1},
+      {"unclosed name", "GTRX2 \"Bad", invalid, 1},
+      {"no version", "GTRX2 \"Bad\" x", invalid, 1},
       {"version 3", "GTRX2 \"Bad\" 3 0 0\n",
        "Error: Unknown header version 3 in file %s.  Perhaps this robot requires a newer version of "
        "Gantrex."},
       {"version 0", "GTRX2 \"Bad\" 0 0 0\n",
        "Error: Unknown header version 0 in file %s.  Perhaps this robot requires a newer version of "
        "Gantrex."},
-      {"no counts", "GTRX2 \"Bad\" 2\n", invalid},
-      {"one count", "GTRX2 \"Bad\" 1 0\n", invalid},
-      {"no dates", "GTRX2 \"Bad\" 2 0 0\nEND_ROBOT\n", invalid},
-      {"four dates", "GTRX2 \"Bad\" 2 0 0\n\"0\" \"0\" \"0\" \"0\"\nEND_ROBOT\n", invalid},
+      {"no counts", "GTRX2 \"Bad\" 2\n", invalid, 1},
+      {"one count", "GTRX2 \"Bad\" 1 0\n", invalid, 1},
+      {"no dates", "GTRX2 \"Bad\" 2 0 0\nEND_ROBOT\n", invalid, 2},
+      {"four dates", "GTRX2 \"Bad\" 2 0 0\n\"0\" \"0\" \"0\" \"0\"\nEND_ROBOT\n", invalid, 3},
       {"date of 40",
-       "GTRX2 \"Bad\" 2 0 0\n\"" + std::string(40, 'd') + "\" \"0\" \"0\" \"0\" \"0\"\nEND_ROBOT\n", invalid},
-      {"empty date", "GTRX2 \"Bad\" 2 0 0\n\"\" \"0\" \"0\" \"0\" \"0\"\nEND_ROBOT\n", invalid},
-      {"huge icon count", Header("4000000000 0") + "END_ROBOT\n", corrupted},
-      {"icon count beyond the file", Header("2 0") + "ICON32 0\n" + px + "\nEND_ICON\nEND_ROBOT\n",
-       corrupted},
-      {"negative icon count", Header("-1 0") + "END_ROBOT\n", corrupted},
-      {"negative sound count", Header("0 -5") + "END_ROBOT\n", corrupted},
-      {"count beyond 32 bits", Header("0 4294967296") + "END_ROBOT\n", invalid},
-      {"no blocks", Header(), invalid},
-      {"no END_ROBOT", Header() + "HARDWARE 1000 END_HARDWARE\n", invalid},
-      {"unknown block", Header() + "PICTURE 1\nEND_ROBOT\n", "Unexpected block PICTURE" + newer},
+       "GTRX2 \"Bad\" 2 0 0\n\"" + std::string(40, 'd') + "\" \"0\" \"0\" \"0\" \"0\"\nEND_ROBOT\n", invalid,
+       2},
+      {"empty date", "GTRX2 \"Bad\" 2 0 0\n\"\" \"0\" \"0\" \"0\" \"0\"\nEND_ROBOT\n", invalid, 2},
+      {"huge icon count", Header("4000000000 0") + "END_ROBOT\n", corrupted, 2},
+      {"icon count beyond the file", Header("2 0") + "ICON32 0\n" + px + "\nEND_ICON\nEND_ROBOT\n", corrupted,
+       2},
+      {"negative icon count", Header("-1 0") + "END_ROBOT\n", corrupted, 2},
+      {"negative sound count", Header("0 -5") + "END_ROBOT\n", corrupted, 2},
+      {"count beyond 32 bits", Header("0 4294967296") + "END_ROBOT\n", invalid, 1},
+      {"no blocks", Header(), invalid, 2},
+      {"no END_ROBOT", Header() + "HARDWARE 1000 END_HARDWARE\n", invalid, 3},
+      {"unknown block", Header() + "PICTURE 1\nEND_ROBOT\n", "Unexpected block PICTURE" + newer, 3},
       {"two sources",
        Header() + "SOURCE_CODE 1 a END_SOURCE_CODE\nSOURCE_CODE 1 b END_SOURCE_CODE\nEND_ROBOT\n",
-       "Multiple SOURCE_CODE blocks in file %s"},
-      {"source without length", Header() + "SOURCE_CODE abc END_SOURCE_CODE\nEND_ROBOT\n", invalid},
+       "Multiple SOURCE_CODE blocks in file %s", 4},
+      {"source without length", Header() + "SOURCE_CODE abc END_SOURCE_CODE\nEND_ROBOT\n", invalid, 3},
       {"source length beyond 32 bits", Header() + "SOURCE_CODE 99999999999 a END_SOURCE_CODE\nEND_ROBOT\n",
-       invalid},
-      {"huge source length", Header() + "SOURCE_CODE 4294967295 a END_SOURCE_CODE\nEND_ROBOT\n", corrupted},
-      {"source cut short", Header() + "SOURCE_CODE 10 abc", corrupted},
+       invalid, 3},
+      {"huge source length", Header() + "SOURCE_CODE 4294967295 a END_SOURCE_CODE\nEND_ROBOT\n", corrupted,
+       3},
+      {"source cut short", Header() + "SOURCE_CODE 10 abc", corrupted, 3},
       {"source too long for its length", Header() + "SOURCE_CODE 2 abc END_SOURCE_CODE\nEND_ROBOT\n",
-       corrupted},
-      {"source without end", Header() + "SOURCE_CODE 3 abc\nEND_ROBOT\n", corrupted},
-      {"bytecode without count", Header() + "BYTECODE x END_BYTECODE\nEND_ROBOT\n", invalid},
-      {"huge bytecode count", Header() + "BYTECODE 4000000000 1 2 END_BYTECODE\nEND_ROBOT\n", corrupted},
-      {"bytecode count beyond the file", Header() + "BYTECODE 10 1 2 3 END_BYTECODE\nEND_ROBOT\n", corrupted},
+       corrupted, 3},
+      {"source without end", Header() + "SOURCE_CODE 3 abc\nEND_ROBOT\n", corrupted, 4},
+      {"bytecode without count", Header() + "BYTECODE x END_BYTECODE\nEND_ROBOT\n", invalid, 3},
+      {"huge bytecode count", Header() + "BYTECODE 4000000000 1 2 END_BYTECODE\nEND_ROBOT\n", corrupted, 3},
+      {"bytecode count beyond the file", Header() + "BYTECODE 10 1 2 3 END_BYTECODE\nEND_ROBOT\n", corrupted,
+       3},
       {"bytecode word missing", Header() + "BYTECODE 3 1 2 END_BYTECODE\nEND_ROBOT\n                  ",
-       corrupted},
-      {"bytecode word too large", Header() + "BYTECODE 1 2147483648 END_BYTECODE\nEND_ROBOT\n", corrupted},
-      {"bytecode without end", Header() + "BYTECODE 2 1 2 3 END_BYTECODE\nEND_ROBOT\n", corrupted},
+       corrupted, 3},
+      {"bytecode word too large", Header() + "BYTECODE 1 2147483648 END_BYTECODE\nEND_ROBOT\n", corrupted, 3},
+      {"bytecode without end", Header() + "BYTECODE 2 1 2 3 END_BYTECODE\nEND_ROBOT\n", corrupted, 3},
       {"two bytecode blocks", Header() + "BYTECODE 1 1 END_BYTECODE\nBYTECODE 1 1 END_BYTECODE\nEND_ROBOT\n",
-       "Unexpected block BYTECODE" + newer},
+       "Unexpected block BYTECODE" + newer, 4},
       {"bad hardware", Header() + "HARDWARE 1000 LASER END_HARDWARE\nEND_ROBOT\n",
-       "Invalid file format: file %s"},
+       "Invalid file format: file %s", 3},
       {"hardware version", Header() + "HARDWARE 2000 END_HARDWARE\nEND_ROBOT\n",
-       "Invalid file format: file %s"},
+       "Invalid file format: file %s", 3},
       {"hardware cpu of four billion", Header() + "HARDWARE 1000 CPU4000000000 END_HARDWARE\nEND_ROBOT\n",
-       "Invalid file format: file %s"},
-      {"hardware without end", Header() + "HARDWARE 1000 BULLETS", "Invalid file format: file %s"},
-      {"icon flags 8", Header("1 0") + "ICON32 8\n" + px + "\nEND_ICON\nEND_ROBOT\n", "Corrupted file %s"},
+       "Invalid file format: file %s", 3},
+      {"hardware without end", Header() + "HARDWARE 1000 BULLETS", "Invalid file format: file %s", 3},
+      {"icon flags 8", Header("1 0") + "ICON32 8\n" + px + "\nEND_ICON\nEND_ROBOT\n", "Corrupted file %s", 3},
       {"icon without flags", Header("1 0") + "ICON32 \n" + px + "\nEND_ICON\nEND_ROBOT\n",
-       "Corrupted file %s"},
+       "Corrupted file %s", 4},
       {"icon flags at the end",
        Header("1 0") + "SOURCE_CODE 3100 " + std::string(3100, ' ') + " END_SOURCE_CODE\nICON32 1",
-       "Corrupted file %s"},
+       "Corrupted file %s", 4},
       {"icon pixels cut short",
        Header("1 0") + "SOURCE_CODE 3100 " + std::string(3100, ' ') + " END_SOURCE_CODE\nICON32 1\n" +
            px.substr(0, 3000),
-       "Corrupted file %s"},
+       "Corrupted file %s", 5},
       {"icon pixels too many", Header("1 0") + "ICON32 1\n" + px + "xx\nEND_ICON\nEND_ROBOT\n",
-       "Corrupted file %s"},
-      {"icon without end", Header("1 0") + "ICON32 1\n" + px + "\nEND_ROBOT\n", "Corrupted file %s"},
+       "Corrupted file %s", 4},
+      {"icon without end", Header("1 0") + "ICON32 1\n" + px + "\nEND_ROBOT\n", "Corrupted file %s", 5},
       {"extra icon broken", Header("0 0") + "ICON32 9\n" + px + "\nEND_ICON\nEND_ROBOT\n",
-       "Corrupted file %s"},
+       "Corrupted file %s", 3},
       {"icon of another size", Header() + "ICON16 1\n" + px + "\nEND_ICON\nEND_ROBOT\n",
-       "Unexpected block ICON16" + newer},
+       "Unexpected block ICON16" + newer, 3},
       // a block word is cut at 99 characters
       {"long block word", Header() + std::string(150, 'W') + "\nEND_ROBOT\n",
-       "Unexpected block " + std::string(99, 'W') + newer},
+       "Unexpected block " + std::string(99, 'W') + newer, 3},
   };
 }
 
@@ -461,8 +467,8 @@ TEST_F(RobotFile, MalformedFilesAreRefusedWithTheirMessage) {
     Robot robot;
     EXPECT_FALSE(robot.Load(path.c_str()));
     EXPECT_STREQ(robot.GetSaveFile(), path.c_str());
-    const std::string expected = Fill(m.message, path);
-    EXPECT_EQ(sink.Errors(), std::vector<std::string>{expected});
+    const std::string where = m.line == 0 ? path : path + " (line " + std::to_string(m.line) + ")";
+    EXPECT_EQ(sink.Errors(), std::vector<std::string>{Fill(m.message, where)});
   }
 }
 
@@ -485,9 +491,9 @@ TEST_F(RobotFile, OutOfMemoryWhileLoading) {
     const char* what;
     std::string head;
   } kCases[] = {
-      {"icons", Header("1400000 0")},
-      {"source", Header() + "SOURCE_CODE 4000000000 "},
-      {"bytecode", Header() + "BYTECODE 2000000000 "},
+      {"icons", Header("5400 0")},
+      {"source", Header() + "SOURCE_CODE 16000000 "},
+      {"bytecode", Header() + "BYTECODE 8000000 "},
   };
   long pages = 0;
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -497,12 +503,14 @@ TEST_F(RobotFile, OutOfMemoryWhileLoading) {
   struct rlimit saved;
   ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
   struct rlimit small = saved;
-  small.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+  // Room for a few megabytes more: less than any of the cases asks for in a
+  // file of the largest size the reader takes.
+  small.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (8u << 20);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     const std::string path = Path("huge.bot");
     WriteAll(path, c.head);
-    ASSERT_EQ(::truncate(path.c_str(), 4500000000LL), 0);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxRobotFileBytes)), 0);
     RecordingSink sink;
     Robot robot;
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &small), 0);
@@ -515,13 +523,46 @@ TEST_F(RobotFile, OutOfMemoryWhileLoading) {
 #endif
 }
 
-TEST_F(RobotFile, MissingFile) {
+// A file above the largest size is refused by its size, before anything is
+// read or allocated; one of exactly that size is read.
+TEST_F(RobotFile, FileAboveTheLargestSizeIsRefused) {
+  const std::string path = Path("large.bot");
+  const std::string robot = Header() + "HARDWARE 1000 END_HARDWARE\nEND_ROBOT\n";
+  WriteAll(path, robot + std::string(kMaxRobotFileBytes - robot.size(), ' '));
   RecordingSink sink;
-  Robot robot;
-  const std::string path = Path("nowhere.bot");
-  EXPECT_FALSE(robot.Load(path.c_str()));
-  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error opening robot file " + path});
-  EXPECT_STREQ(robot.GetSaveFile(), path.c_str());
+  Robot exact;
+  EXPECT_TRUE(exact.Load(path.c_str()));
+  EXPECT_TRUE(sink.Errors().empty());
+  for (const long long size : {static_cast<long long>(kMaxRobotFileBytes) + 1, 4500000000LL}) {
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    sink.Clear();
+    Robot large;
+    EXPECT_FALSE(large.Load(path.c_str()));
+    EXPECT_EQ(sink.Errors(),
+              std::vector<std::string>{"Error: File " + path +
+                                       " is too large for a robot file (more than 16777216 bytes)"});
+  }
+}
+
+// Files that cannot be opened are refused with the system's reason.
+TEST_F(RobotFile, UnopenableFilesGiveTheReason) {
+  ASSERT_EQ(::mkdir(Path("folder.bot").c_str(), 0777), 0);
+  const struct {
+    std::string path;
+    std::string reason;
+  } kCases[] = {
+      {Path("nowhere.bot"), "No such file or directory"},
+      {Path("folder.bot"), "Is a directory"},
+      {Path("nowhere/inside.bot"), "No such file or directory"},
+  };
+  for (const auto& c : kCases) {
+    RecordingSink sink;
+    Robot robot;
+    EXPECT_FALSE(robot.Load(c.path.c_str()));
+    EXPECT_EQ(sink.Errors(),
+              std::vector<std::string>{"Error opening robot file " + c.path + ": " + c.reason});
+    EXPECT_STREQ(robot.GetSaveFile(), c.path.c_str());
+  }
 }
 
 // A file cut anywhere is refused with one message and no crash; a file cut
@@ -532,13 +573,15 @@ TEST_F(RobotFile, TruncatedAnywhere) {
   ASSERT_TRUE(robot.Save());
   const std::string whole = ReadAll(Path("full.bot"));
   const std::string path = Path("cut.bot");
+  // The messages about the file's form name the line the reader reached.
+  const std::string at = path + " (line ";
   const std::vector<std::string> known = {
       "Error reading file " + path,
       "Error: File " + path + " is not a Gantrex II robot",
-      "Error: Invalid file format: file " + path,
-      "Error: Corrupted file " + path,
-      "Invalid file format: file " + path,
-      "Corrupted file " + path,
+      "Error: Invalid file format: file " + at,
+      "Error: Corrupted file " + at,
+      "Invalid file format: file " + at,
+      "Corrupted file " + at,
   };
   // (Only the final line feed may go: END_ROBOT ends the file either way.)
   for (std::size_t cut = 0; cut + 1 < whole.size(); ++cut) {
@@ -553,7 +596,10 @@ TEST_F(RobotFile, TruncatedAnywhere) {
     ASSERT_FALSE(loaded.Load(path.c_str())) << cut;
     ASSERT_EQ(sink.Errors().size(), 1u) << cut;
     const std::string text = sink.Errors()[0];
-    bool expected = std::find(known.begin(), known.end(), text) != known.end() ||
+    const std::size_t lineAt = text.find(" (line ");
+    const std::string lineless = lineAt == std::string::npos ? text : text.substr(0, lineAt + 7);
+    const bool lineNamed = lineAt == std::string::npos || text.back() == ')';
+    bool expected = (lineNamed && std::find(known.begin(), known.end(), lineless) != known.end()) ||
                     (text.rfind("Unexpected block ", 0) == 0 && text.find(path) != std::string::npos);
     EXPECT_TRUE(expected) << cut << ": " << text;
   }
@@ -580,7 +626,10 @@ TEST_F(RobotFile, TruncatedAnywhere) {
     RecordingSink sink;
     Robot loaded;
     EXPECT_FALSE(loaded.Load(path.c_str()));
-    EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error: Invalid file format: file " + path}) << e.end;
+    const long lines = std::count(e.file->begin(), e.file->begin() + at + std::string(e.end).size(), '\n');
+    EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error: Invalid file format: file " + path + " (line " +
+                                                      std::to_string(lines) + ")"})
+        << e.end;
   }
 }
 
@@ -655,8 +704,9 @@ TEST_F(RobotFile, SavingRefusals) {
   robot.SetRobotName("Lost");
   robot.SetSaveFile(Path("no/such/folder/lost.bot").c_str());
   EXPECT_FALSE(robot.Save());
-  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error opening robot file " +
-                                                    Path("no/such/folder/lost.bot") + " for saving."});
+  EXPECT_EQ(sink.Errors(),
+            std::vector<std::string>{"Error opening robot file " + Path("no/such/folder/lost.bot") +
+                                     " for saving: No such file or directory."});
   sink.Clear();
   Robot nameless;
   nameless.SetSaveFile(Path("nameless.bot").c_str());
@@ -673,30 +723,97 @@ TEST_F(RobotFile, AFolderIsNeverReplaced) {
   robot.SetRobotName("Folder");
   robot.SetSaveFile(Path("robots").c_str());
   EXPECT_FALSE(robot.Save());
-  EXPECT_EQ(sink.Errors(),
-            std::vector<std::string>{"Error opening robot file " + Path("robots") + " for saving."});
+  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error opening robot file " + Path("robots") +
+                                                    " for saving: Is a directory."});
   struct stat st;
   ASSERT_EQ(::stat(Path("robots").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_FALSE(Exists(Path("robots.bak")));
 }
 
-// Saving makes the robot file anew, with the permissions of any new file;
-// the old file, permissions and all, becomes the backup.
-TEST_F(RobotFile, SavedFileIsANewFile) {
+// A replaced robot file keeps its permission bits; the old file, permissions
+// and all, becomes the backup. A first save makes a file as any new file is.
+TEST_F(RobotFile, SavedFileKeepsThePermissionsOfTheFileItReplaces) {
   const mode_t oldMask = ::umask(022);
   Robot robot;
   robot.SetRobotName("Private");
   robot.SetSaveFile(Path("private.bot").c_str());
   ASSERT_TRUE(robot.Save());
-  ASSERT_EQ(::chmod(Path("private.bot").c_str(), 0600), 0);
-  ASSERT_TRUE(robot.Save());
-  ::umask(oldMask);
   struct stat st;
   ASSERT_EQ(::stat(Path("private.bot").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
-  ASSERT_EQ(::stat(Path("private.bak").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  for (const mode_t mode : {0600u, 0640u, 0755u}) {
+    ASSERT_EQ(::chmod(Path("private.bot").c_str(), mode), 0);
+    ASSERT_TRUE(robot.Save());
+    ASSERT_EQ(::stat(Path("private.bot").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    ASSERT_EQ(::stat(Path("private.bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+  }
+  ::umask(oldMask);
+}
+
+// A robot file that is a symbolic link is saved through the link: the target
+// gets the new robot (its old version becomes the target's backup) and the
+// link stays a link. A link to a missing file creates that file.
+TEST_F(RobotFile, SavingThroughASymbolicLinkWritesItsTarget) {
+  ASSERT_EQ(::mkdir(Path("real").c_str(), 0777), 0);
+  Robot robot;
+  robot.SetRobotName("Old");
+  robot.SetSaveFile(Path("real/target.bot").c_str());
+  ASSERT_TRUE(robot.Save());
+  ASSERT_EQ(::symlink("real/target.bot", Path("link.bot").c_str()), 0);
+  robot.SetRobotName("New");
+  robot.SetSaveFile(Path("link.bot").c_str());
+  ASSERT_TRUE(robot.Save());
+  struct stat st;
+  ASSERT_EQ(::lstat(Path("link.bot").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  Robot loaded;
+  ASSERT_TRUE(loaded.Load(Path("real/target.bot").c_str()));
+  EXPECT_STREQ(loaded.GetRobotName(), "New");
+  Robot backup;
+  ASSERT_TRUE(backup.Load(Path("real/target.bak").c_str()));
+  EXPECT_STREQ(backup.GetRobotName(), "Old");
+  EXPECT_FALSE(Exists(Path("link.bak")));
+
+  ASSERT_EQ(::symlink("real/later.bot", Path("dangling.bot").c_str()), 0);
+  robot.SetSaveFile(Path("dangling.bot").c_str());
+  ASSERT_TRUE(robot.Save());
+  ASSERT_EQ(::lstat(Path("dangling.bot").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  Robot later;
+  ASSERT_TRUE(later.Load(Path("real/later.bot").c_str()));
+  EXPECT_STREQ(later.GetRobotName(), "New");
+}
+
+// A temporary file that a killed save left behind (nobody holds it locked) is
+// removed by the next save; a file of another name is left alone.
+TEST_F(RobotFile, StaleTemporaryFilesAreRemoved) {
+  WriteAll(Path("fred.bot.tmp"), "half a robot");
+  WriteAll(Path("fred.bot.tmp7"), "half a robot");
+  WriteAll(Path("fred.bot.tmpx"), "not ours");
+  Robot robot;
+  robot.SetRobotName("Fred");
+  robot.SetSaveFile(Path("fred.bot").c_str());
+  ASSERT_TRUE(robot.Save());
+  EXPECT_FALSE(Exists(Path("fred.bot.tmp")));
+  EXPECT_FALSE(Exists(Path("fred.bot.tmp7")));
+  EXPECT_TRUE(Exists(Path("fred.bot.tmpx")));
+  Robot loaded;
+  ASSERT_TRUE(loaded.Load(Path("fred.bot").c_str()));
+  EXPECT_STREQ(loaded.GetRobotName(), "Fred");
+
+  // One that a save in progress holds locked stays.
+  WriteAll(Path("fred.bot.tmp"), "being written");
+  const int held = ::open(Path("fred.bot.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_TRUE(robot.Save());
+  EXPECT_EQ(ReadAll(Path("fred.bot.tmp")), "being written");
+  ::close(held);
+  ASSERT_TRUE(robot.Save());
+  EXPECT_FALSE(Exists(Path("fred.bot.tmp")));
 }
 
 // Writing fails midway (the file size limit stops the writes even for root):
@@ -724,7 +841,8 @@ TEST_F(RobotFile, AFailedWriteKeepsTheOldFile) {
   ::signal(SIGXFSZ, previous);
 
   EXPECT_FALSE(saved_ok);
-  EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Error saving file " + Path("fred.bot")});
+  EXPECT_EQ(sink.Errors(),
+            std::vector<std::string>{"Error saving file " + Path("fred.bot") + ": File too large"});
   EXPECT_TRUE(robot.IsModified());
   EXPECT_EQ(ReadAll(Path("fred.bot")), old);
   EXPECT_EQ(Listing(dir_), std::vector<std::string>{"fred.bot"});

@@ -188,7 +188,9 @@ TEST_F(EngineTest, RobotsOverThePointLimitAreDisqualified) {
   const std::string b = MakeRobot("Tiny", robots::Suicide());
   TournamentManager.SetMaxPts(20);
   ASSERT_TRUE(Start({a, big, b}, kRoundRobin, 1, 1, 1, 1, 1));
-  EXPECT_EQ(sink_.Errors(), Names{"Robot Big has illegal or excessive hardware and is disqualified"});
+  EXPECT_EQ(sink_.Errors(),
+            Names{"Robot Big has illegal or excessive hardware and is disqualified (price 21 points, limit "
+                  "20 points)"});
   EXPECT_EQ(TournamentManager.GetRosterSize(), 2u);
   EXPECT_EQ(TournamentManager.GetRosterEntry(0).name, "Small");
   EXPECT_EQ(TournamentManager.GetRosterEntry(1).name, "Tiny");
@@ -203,6 +205,19 @@ TEST_F(EngineTest, RobotThatFailsToLoadIsLeftOut) {
   EXPECT_TRUE(Contains("Unable to load robot file " + missing));
   EXPECT_EQ(TournamentManager.GetRosterSize(), 7u);
   EXPECT_EQ(RunToEnd().size(), 21u);
+}
+
+// A robot file that goes away after the start is reported at each pairing
+// and listed once at the end; the tournament runs to its end.
+TEST_F(EngineTest, RobotThatVanishesDuringTheTournamentIsListed) {
+  const std::vector<std::string> paths = MakeRobots(4, robots::Suicide());
+  ASSERT_TRUE(Start(paths, kRoundRobin, 1, 1, 1, 1, 1));
+  ASSERT_EQ(std::remove(paths[2].c_str()), 0);
+  RunToEnd();
+  EXPECT_FALSE(TournamentManager.IsTournamentRunning());
+  EXPECT_EQ(TournamentManager.GetLoadFailures(), std::vector<std::string>{paths[2]});
+  ASSERT_TRUE(Start({paths[0], paths[1]}, kRoundRobin, 1, 1, 1, 1, 1));
+  EXPECT_TRUE(TournamentManager.GetLoadFailures().empty()) << "a new tournament starts a new list";
 }
 
 // ---- Refusals ----

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,3 +102,37 @@ TEST(RosterFile, WriteFailuresAreReportedWithThePath) {
 }
 
 }  // namespace
+
+// A byte-order mark at the start of the file is not part of the first path;
+// anywhere else, or cut short, its bytes stay in their entry.
+TEST(RosterFile, ByteOrderMarkAtTheStartIsDropped) {
+  const struct {
+    std::string bytes;
+    Entries entries;
+  } kCases[] = {
+      {"\xEF\xBB\xBF"
+       "a.bot\nb.bot\n",
+       {"a.bot", "b.bot"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\n", {""}},
+      {"\xEF\xBBx.bot\n", {"\xEF\xBBx.bot"}},
+      {"\xEF\n", {"\xEF"}},
+      {"\xEF\xBB", {"\xEF\xBB"}},
+      {"a.bot\n\xEF\xBB\xBF"
+       "b.bot\n",
+       {"a.bot",
+        "\xEF\xBB\xBF"
+        "b.bot"}},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = TempFile("bom.ros");
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << c.bytes;
+    }
+    Entries read;
+    ASSERT_TRUE(ReadRoster(path.c_str(), read));
+    EXPECT_EQ(read, c.entries) << c.bytes;
+    std::remove(path.c_str());
+  }
+}

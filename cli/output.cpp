@@ -1,0 +1,38 @@
+#include "cli/output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/messages.h"
+
+void GuardStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is fd itself.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
+bool StdoutWritten(const char* what) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int why = errno;
+  if (flushed && std::ferror(stdout) == 0) return true;
+  std::fprintf(stderr, "error: cannot write %s: %s\n", what, std::strerror(why != 0 ? why : EIO));
+  std::fflush(stderr);
+  return false;
+}
+
+std::string ErrorLine(const std::string& text) {
+  std::size_t start = 0;
+  if (text.compare(0, 6, "Error:") == 0) {
+    start = 6;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  return "error: " + VisibleText(text.substr(start)) + "\n";
+}
