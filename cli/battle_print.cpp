@@ -87,9 +87,12 @@ int ReadRobot(const std::string& path, TerminalSink& terminal, Robot& robot) {
   // A robot file goes to the game's reader as it stands: read once, and
   // refused by its size before it is read.
   if (IsRobotFileName(path)) {
-    const bool opens = CanOpen(path);
-    if (robot.Load(path.c_str())) return kExitOk;
-    return opens ? kExitFailure : kExitUnreadable;
+    std::string why;
+    if (!CanOpen(path, &why)) {
+      std::fputs(ErrorLine("cannot read " + path + ": " + why).c_str(), stderr);
+      return kExitUnreadable;
+    }
+    return robot.Load(path.c_str()) ? kExitOk : kExitFailure;
   }
   std::string text, error;
   const ReadResult read = ReadInputFile(path, kMaxSourceBytes, "a robot source", text, error);

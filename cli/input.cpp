@@ -62,12 +62,16 @@ ReadResult ReadInputFile(const std::string& path, std::size_t maxBytes, const ch
 
 int ExitStatusOf(ReadResult result) { return result == ReadResult::kTooLarge ? 1 : 2; }
 
-bool CanOpen(const std::string& path) {
+bool CanOpen(const std::string& path, std::string* why) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (why != nullptr) *why = std::strerror(errno);
+    return false;
+  }
   struct stat st;
   const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
   ::close(fd);
+  if (folder && why != nullptr) *why = std::strerror(EISDIR);
   return !folder;
 }
 

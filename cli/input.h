@@ -33,7 +33,8 @@ int ExitStatusOf(ReadResult result);
 // Whether path opens for reading as something other than a folder. A command
 // that hands a robot file to the game's reader asks first, so that a file
 // that is missing or unreadable gives exit status 2 and a malformed one 1.
-bool CanOpen(const std::string& path);
+// why, when given, receives the system's reason when it does not.
+bool CanOpen(const std::string& path, std::string* why = nullptr);
 
 // A whole decimal number from low to high: an optional sign and digits,
 // nothing else. False for anything else (the value is then untouched).

@@ -23,7 +23,11 @@ bool StdoutWritten(const char* what) {
   const bool flushed = std::fflush(stdout) == 0;
   const int why = errno;
   if (flushed && std::ferror(stdout) == 0) return true;
-  std::fprintf(stderr, "error: cannot write %s: %s\n", what, std::strerror(why != 0 ? why : EIO));
+  int reason = flushed ? 0 : why;
+  // The stream may have dropped what it failed to write, and its reason with
+  // it: one more byte to the broken output asks the system again.
+  if (reason == 0 && ::write(fileno(stdout), "\n", 1) < 0) reason = errno;
+  std::fprintf(stderr, "error: cannot write %s: %s\n", what, std::strerror(reason != 0 ? reason : EIO));
   std::fflush(stderr);
   return false;
 }
