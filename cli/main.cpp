@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/version.h"
 
 std::vector<CliCommand>& CliCommands() {
   static std::vector<CliCommand> commands;
@@ -35,6 +36,7 @@ void PrintUsage(FILE* out) {
                "Usage: gantrex-cli COMMAND [OPTIONS] [ARGUMENTS]\n"
                "       gantrex-cli help COMMAND\n"
                "       gantrex-cli --help\n"
+               "       gantrex-cli --version\n"
                "\n"
                "Commands:\n");
   for (const CliCommand& c : Sorted()) std::fprintf(out, "  %s\n      %s\n", c.synopsis, c.summary);
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
     return kExitUnreadable;
   }
   const std::string& first = args[0];
+  if (first == "--version") {
+    std::printf("gantrex-cli %s\n", kGantrexVersion);
+    return StdoutWritten("the version") ? kExitOk : kExitUnreadable;
+  }
   if (first == "--help" || first == "-h") {
     PrintUsage(stdout);
     return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;

@@ -298,4 +298,12 @@ TEST_F(HostileCli, MakeKeepsPermissionsAndLinks) {
   EXPECT_STREQ(saved.GetRobotName(), "New");
 }
 
+// --version prints the project's version on one line.
+TEST(VersionCli, PrintsTheProjectVersion) {
+  CliRun run = RunCli({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("gantrex-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
