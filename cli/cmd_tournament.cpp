@@ -122,11 +122,11 @@ constexpr TypeName kTypes[] = {
 
 const char* PhaseName(Word phase, Word type) {
   switch (phase) {
-    case 0:
+    case kDuelPhase:
       return type == kTeam ? "team duels" : "duels";
-    case 1:
+    case kGroupPhase:
       return "group battles";
-    case 2:
+    case kWinnersDuelPhase:
       return "Winners' Circle duels";
     default:
       return "Winners' Circle group";

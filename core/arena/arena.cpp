@@ -245,42 +245,31 @@ bool Arena::ApplyHits(UWord i) {
       continue;
     }
     const UWord type = m.GetType();
+    const MunitionRule& rule = m.Rule();
     const Word amount = m.DamageDone();
     const Word owner = static_cast<Word>(m.GetOwner());
-    switch (type) {
-      case MUNITION_MINE:
-      case MUNITION_BULLET:
-      case MUNITION_FLAME:
-      case MUNITION_LASER:
-      case MUNITION_MISSILE:
-      case MUNITION_TACNUKE:
-      case 13:
-      case 14:
-      case 15:
-      case 16:
-        cpu.Damage(static_cast<int>(type), amount, owner);
+    switch (rule.effect) {
+      case HitEffect::kDamage:
+        cpu.Damage(static_cast<int>(rule.stoppedBy), amount, owner);
         break;
-      case MUNITION_GLUEBALL:
+      case HitEffect::kGlue:
         cpu.Stick(amount);
         break;
-      case MUNITION_PAINTBALL:
+      case HitEffect::kPaint:
         cpu.Blind(amount);
         break;
-      case MUNITION_REFLECTOR:
+      case HitEffect::kNothing:
         break;
-      case MUNITION_FEEDBACK:
-        cpu.FeedbackDamage(MUNITION_FEEDBACK, amount, owner);
+      case HitEffect::kFeedback:
+        cpu.FeedbackDamage(static_cast<int>(type), amount, owner);
         break;
-      case MUNITION_HELLBORE:
+      case HitEffect::kKillShield:
         cpu.KillShield();
         break;
-      case MUNITION_STUNNER:
+      case HitEffect::kStun:
         cpu.Stun(amount);
         break;
-      case MUNITION_EXPLOSION:
-        cpu.Damage(6, amount, owner);
-        break;
-      default:
+      case HitEffect::kInvalid:
         Error("Unknown munition type %d", static_cast<int>(type));
         running = false;
         return false;
@@ -289,10 +278,8 @@ bool Arena::ApplyHits(UWord i) {
     // passes on leaving a flash at each robot; everything else is spent and
     // leaves a flash where it struck. The flash goes right after the
     // munition and is visited next (it never hits).
-    const bool stays = type == MUNITION_FLAME || type == MUNITION_LASER || type == MUNITION_TACNUKE ||
-                       type == MUNITION_EXPLOSION || type == 20;
-    const bool flash =
-        type != MUNITION_FLAME && type != MUNITION_TACNUKE && type != MUNITION_EXPLOSION && type != 20;
+    const bool stays = !rule.spent;
+    const bool flash = rule.flash;
     // When no node can be had for the flash the hit goes without one; the
     // cursor then still stands on the hitting munition.
     const bool flashed =

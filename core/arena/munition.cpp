@@ -31,119 +31,39 @@ Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim
       y(static_cast<float>(y)),
       energy(energy),
       aim(aim) {
-  switch (type) {
-    case MUNITION_BULLET:
-      speed = 12;
+  const MunitionRule& rule = Rule();
+  switch (rule.speedRule) {
+    case SpeedRule::kFixed:
+      speed = rule.speed;
       break;
-    case MUNITION_LASER:
+    case SpeedRule::kLaserReach:
       speed = ComputeLaserSpeed();
       break;
-    case MUNITION_MISSILE:
-    case MUNITION_GRENADE:
-      speed = 5;
-      break;
-    case MUNITION_GLUEBALL:
-    case MUNITION_PAINTBALL:
-    case MUNITION_STUNNER:
-      speed = 14;
-      break;
-    case MUNITION_FEEDBACK:
-      speed = 13;
-      break;
-    case MUNITION_REFLECTOR:
-    case MUNITION_HELLBORE:
+    case SpeedRule::kEnergy:
       speed = static_cast<UWord>(energy);
       break;
-    default:
-      // Mines, flames, tacnukes and impact flashes stand still; 13 to 16 are
-      // no munition.
-      if (type < 1 || type > 18) Error("Unknown munition type %u", type);
-      speed = 0;
-      break;
   }
+  // Only the arena's own numbers may be made; 13 to 16 are no munition but
+  // are made without complaint.
+  if (type < MUNITION_MINE || type > MUNITION_IMPACT) Error("Unknown munition type %u", type);
   speedX = Cosine(aim) * static_cast<float>(speed);
   speedY = Sine(aim) * static_cast<float>(speed);
   // A shot leaves the robot ahead of its hull; mines, flames, lasers and
   // tacnukes start at the robot's centre.
-  switch (type) {
-    case MUNITION_MINE:
-    case MUNITION_FLAME:
-    case MUNITION_LASER:
-    case MUNITION_TACNUKE:
-    case 16:
-    case MUNITION_IMPACT:
-    case MUNITION_EXPLOSION:
-      break;
-    default: {
-      float out = static_cast<float>(GetRadius() + 12);
-      this->x += Cosine(aim) * out;
-      this->y += Sine(aim) * out;
-      break;
-    }
+  if (rule.launchedAhead) {
+    float out = static_cast<float>(GetRadius() + kLaunchClearance);
+    this->x += Cosine(aim) * out;
+    this->y += Sine(aim) * out;
   }
 }
 
 UWord Munition::GetRadius(UWord type, UWord time) {
-  UWord e = TheArena.GetChronon() - time;
-  switch (type) {
-    case MUNITION_MINE:
-      return 4;
-    case MUNITION_BULLET:
-      return 3;
-    case MUNITION_FLAME:
-      return 10 * e + 10;
-    case MUNITION_LASER:
-    case MUNITION_MISSILE:
-      return 1;
-    case MUNITION_GRENADE:
-      return 3;
-    case MUNITION_GLUEBALL:
-    case MUNITION_PAINTBALL:
-    case MUNITION_REFLECTOR:
-      return 4;
-    case MUNITION_FEEDBACK:
-      return 3;
-    case MUNITION_TACNUKE:
-      return e >= 10 ? 50 : 5 * e;
-    case MUNITION_HELLBORE:
-      return 4;
-    case MUNITION_STUNNER:
-      return 3;
-    case MUNITION_IMPACT:
-      return 4;
-    case MUNITION_EXPLOSION:
-      return e >= 3 ? 36 : 12 * e;
-    default:
-      return 1;
-  }
+  return MunitionRadius(MunitionRuleOf(type), TheArena.GetChronon() - time);
 }
 
 Word Munition::DamageDone() const {
-  Word a = energy;
-  switch (type) {
-    case MUNITION_MINE:
-      return WrapMul(6, a);
-    case MUNITION_BULLET:
-    case MUNITION_FLAME:
-      return a;
-    case MUNITION_LASER:
-    case MUNITION_GLUEBALL:
-    case MUNITION_PAINTBALL:
-      return a / 3;
-    case MUNITION_MISSILE:
-    case MUNITION_EXPLOSION:
-      return WrapMul(3, a) / 2;
-    case MUNITION_FEEDBACK:
-      return WrapMul(3, a);
-    case MUNITION_TACNUKE:
-      return WrapMul(2, a);
-    case MUNITION_HELLBORE:
-      return 1;
-    case MUNITION_STUNNER:
-      return a / 4;
-    default:
-      return 0;  // grenades in flight, reflectors, impact flashes
-  }
+  const MunitionRule& rule = Rule();
+  return WrapMul(rule.damageMul, energy) / rule.damageDiv + rule.damageAdd;
 }
 
 UWord Munition::ComputeLaserSpeed() const {
@@ -164,6 +84,7 @@ bool Munition::OffArena() const {
          y > static_cast<float>(TheArena.GetHeight());
 }
 
+// A rocket grenade's end, at the edge or near a robot.
 void Munition::Explode() {
   type = MUNITION_EXPLOSION;
   speedX = speedY = 0;
@@ -172,39 +93,27 @@ void Munition::Explode() {
 
 bool Munition::Update() {
   const UWord chronon = TheArena.GetChronon();
+  const MunitionRule& rule = Rule();
   x += speedX;
   y += speedY;
-  if (type != MUNITION_LASER && type != MUNITION_GRENADE && OffArena()) return true;
-  switch (type) {
-    case MUNITION_FLAME:
-    case MUNITION_TACNUKE:
-      if (chronon > time + 10) return true;
-      break;
-    case MUNITION_LASER:
-    case MUNITION_IMPACT:
-      if (chronon > time + 1) return true;
-      break;
-    case MUNITION_EXPLOSION:
-      if (chronon > time + 3) return true;
-      break;
-    default:
-      break;
-  }
-  if (type == MUNITION_GRENADE && OffArena()) {
+  if (rule.leavesArena && OffArena()) return true;
+  if (rule.lifetime != 0 && chronon > time + rule.lifetime) return true;
+  if (rule.explodesAtEdge && OffArena()) {
     // A grenade that reaches the edge explodes where it last was inside.
     x -= speedX;
     y -= speedY;
     Explode();
     return false;
   }
-  if (type == MUNITION_MISSILE) {
-    // Steer two degrees per chronon towards the target whose bearing is
+  if (rule.turnRate != 0) {
+    // Steer turnRate degrees per chronon towards the target whose bearing is
     // closest to the course (no wrap-around; the earliest robot on a tie).
-    // Camouflage armour hides a robot; the firer itself is not excluded.
+    // Armour that hides from homing hides a robot; the firer itself is not
+    // excluded.
     int64_t best = 1000;
     for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
       CPU& robot = TheArena.GetPhysicalRobot(i);
-      if (!robot.IsAlive() || TheArena.GetRobot(i).GetHardware().armor == 5) continue;
+      if (!robot.IsAlive() || ArmorRuleOf(TheArena.GetRobot(i).GetHardware().armor).hidesFromHoming) continue;
       Word bearing = WordFromFloat(
           Bearing(x, y, static_cast<float>(robot.GetXPosition()), static_cast<float>(robot.GetYPosition())));
       bearing = (bearing + 360) % 360;
@@ -213,9 +122,9 @@ bool Munition::Update() {
     }
     if (best != 1000) {
       if (best > aim)
-        aim = WrapAdd(aim, 2);
+        aim = WrapAdd(aim, rule.turnRate);
       else if (best < aim)
-        aim = WrapSub(aim, 2);
+        aim = WrapSub(aim, rule.turnRate);
       speedY = Sine(aim) * static_cast<float>(speed);
       speedX = Cosine(aim) * static_cast<float>(speed);
     }
@@ -226,27 +135,33 @@ bool Munition::Update() {
 bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX, Word* hitY) {
   const UWord chronon = TheArena.GetChronon();
   if (chronon < time + 1) return false;  // nothing hits in the chronon it was made
+  const MunitionRule& rule = Rule();
   const float rx = static_cast<float>(robotX), ry = static_cast<float>(robotY);
   const Word mx = WordFromFloat(x), my = WordFromFloat(y);
-  switch (type) {
-    case MUNITION_MINE: {
-      // A mine arms five chronons after it is dropped.
-      if (!(chronon > time + 5)) return false;
-      long double reach = static_cast<long double>(GetRadius() + 10);
+  switch (rule.shape) {
+    case HitShape::kContact: {
+      // A mine arms some chronons after it is dropped.
+      if (!(chronon > time + rule.arming)) return false;
+      long double reach = static_cast<long double>(GetRadius() + kRobotRadius);
       if (!(sqr_dist(x, y, rx, ry) < reach * reach)) return false;
       *hitX = mx;
       *hitY = my;
       return true;
     }
-    case MUNITION_FLAME: {
-      // A flame is a ring that widens by 10 a chronon, 40 degrees wide.
+    case HitShape::kRing: {
+      // A flame is a ring that widens by its growth a chronon, 40 degrees
+      // wide; it is 20 thick once its radius passes 30, reaches in to 11
+      // while it is 20 to 30 wide, and hits nothing before.
+      constexpr UWord kThickFrom = 30, kFirstRing = 20;
+      constexpr float kThickness = 20, kInnerEdge = 11;
+      constexpr int64_t kHalfWidth = 20;
       float d = dist(x, y, rx, ry);
       UWord r = GetRadius();
       if (!(d <= static_cast<float>(r))) return false;
-      if (r > 30) {
-        if (!(d > static_cast<float>(r) - 20)) return false;
-      } else if (r >= 20) {
-        if (!(d > 11)) return false;
+      if (r > kThickFrom) {
+        if (!(d > static_cast<float>(r) - kThickness)) return false;
+      } else if (r >= kFirstRing) {
+        if (!(d > kInnerEdge)) return false;
       } else {
         return false;
       }
@@ -256,52 +171,44 @@ bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX,
       auto between = [theta](int64_t lo, int64_t hi) {
         return theta > static_cast<float>(lo) && theta < static_cast<float>(hi);
       };
-      if (between(a - 20, a + 20) || between(a + 340, a + 380) || between(a - 380, a - 340)) return true;
-      return IsObjectVisible(mx, my, robotX, robotY, 10, WrapAdd(aim, 20)) != 0 ||
-             IsObjectVisible(mx, my, robotX, robotY, 10, WrapSub(aim, 20)) != 0;
+      if (between(a - kHalfWidth, a + kHalfWidth) || between(a + 360 - kHalfWidth, a + 360 + kHalfWidth) ||
+          between(a - 360 - kHalfWidth, a - 360 + kHalfWidth))
+        return true;
+      return IsObjectVisible(mx, my, robotX, robotY, kRobotRadius, WrapAdd(aim, kHalfWidth)) != 0 ||
+             IsObjectVisible(mx, my, robotX, robotY, kRobotRadius, WrapSub(aim, kHalfWidth)) != 0;
     }
-    case MUNITION_LASER: {
+    case HitShape::kBeam: {
       // A laser strikes along its whole path in the chronon after it is
       // fired, and never its firer.
       if (chronon != time + 1 || robotIndex == owner - 1) return false;
       float sx = x - speedX, sy = y - speedY;
-      Word u = IsObjectVisible(WordFromFloat(sx), WordFromFloat(sy), robotX, robotY, 10, aim);
+      Word u = IsObjectVisible(WordFromFloat(sx), WordFromFloat(sy), robotX, robotY, kRobotRadius, aim);
       if (u == 0) return false;
       RayPoint(sx, sy, aim, u, hitX, hitY);
       return true;
     }
-    case MUNITION_GRENADE: {
+    case HitShape::kFuse: {
       // A grenade never hits itself: it explodes where it is when a robot
       // comes within reach, and the explosion does the damage.
-      Word u = IsObjectVisible(mx, my, robotX, robotY, static_cast<Word>(GetRadius() + 10), aim);
+      Word u = IsObjectVisible(mx, my, robotX, robotY, static_cast<Word>(GetRadius() + kRobotRadius), aim);
       if (u > 0 && static_cast<UWord>(u) < speed) {
         RayPoint(x, y, aim, u, hitX, hitY);
         Explode();
       }
       return false;
     }
-    case MUNITION_TACNUKE:
-      return chronon == time + 10 && dist(x, y, rx, ry) < 60;
-    case MUNITION_IMPACT:
-      return false;
-    case MUNITION_EXPLOSION:
-      return chronon == time + 3 && dist(x, y, rx, ry) < 46;
-    case MUNITION_BULLET:
-    case MUNITION_MISSILE:
-    case MUNITION_GLUEBALL:
-    case MUNITION_PAINTBALL:
-    case MUNITION_REFLECTOR:
-    case MUNITION_FEEDBACK:
-    case MUNITION_HELLBORE:
-    case MUNITION_STUNNER: {
+    case HitShape::kBlast:
+      return chronon == time + rule.lifetime && dist(x, y, rx, ry) < static_cast<float>(rule.blastReach);
+    case HitShape::kShot: {
       // A shot hits a robot whose hull its next step reaches.
-      Word u = IsObjectVisible(mx, my, robotX, robotY, static_cast<Word>(GetRadius() + 10), aim);
+      Word u = IsObjectVisible(mx, my, robotX, robotY, static_cast<Word>(GetRadius() + kRobotRadius), aim);
       if (!(u > 0 && static_cast<UWord>(u) < speed)) return false;
       RayPoint(x, y, aim, u, hitX, hitY);
       return true;
     }
-    default:
-      if (type < 1 || type > 20) Error("Unknown munition type %u", type);
-      return false;
+    case HitShape::kNone:
+      break;
   }
+  if (type < 1 || type >= kMunitionNumbers) Error("Unknown munition type %u", type);
+  return false;
 }

@@ -1,28 +1,11 @@
 // Everything a robot fires or drops, and the short-lived explosions that
-// follow: a small value object kept by the arena in its munition list.
+// follow: a small value object kept by the arena in its munition list. The
+// rules of each type (speed, size, lifetime, damage, ...) are the rows of
+// core/arena/munitionrules.h; this class applies them.
 #pragma once
 
+#include "core/arena/munitionrules.h"
 #include "core/word.h"
-
-// Munition type numbers. 13 to 16 and 20 belong to no munition and are never
-// created; the hit code treats them as harmless.
-enum MunitionType : unsigned {
-  MUNITION_MINE = 1,
-  MUNITION_BULLET = 2,
-  MUNITION_FLAME = 3,
-  MUNITION_LASER = 4,
-  MUNITION_MISSILE = 5,
-  MUNITION_GRENADE = 6,
-  MUNITION_GLUEBALL = 7,
-  MUNITION_PAINTBALL = 8,
-  MUNITION_REFLECTOR = 9,
-  MUNITION_FEEDBACK = 10,
-  MUNITION_TACNUKE = 11,
-  MUNITION_HELLBORE = 12,
-  MUNITION_STUNNER = 17,
-  MUNITION_IMPACT = 18,
-  MUNITION_EXPLOSION = 19,
-};
 
 class Munition {
  public:
@@ -40,6 +23,8 @@ class Munition {
   bool Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX, Word* hitY);
   // The amount applied to a robot hit.
   Word DamageDone() const;
+  // The rules of its type.
+  const MunitionRule& Rule() const { return MunitionRuleOf(type); }
 
   // The radius of a munition of `type` created (or exploded) in chronon `time`,
   // at the arena's current chronon.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/documents/armor.h"
 #include "core/documents/textreader.h"
 #include "core/messages.h"
 
@@ -50,10 +51,20 @@ UWord Bonus(UWord value, const UWord (*table)[2], int rows) {
   return 0;
 }
 
-bool OneOf(UWord value, std::initializer_list<UWord> allowed) {
-  for (UWord a : allowed)
-    if (a == value) return true;
+bool OneOf(UWord value, const HardwareLevels& allowed) {
+  for (int i = 0; i < allowed.count; ++i)
+    if (allowed.values[i] == value) return true;
   return false;
+}
+
+bool Obeys(const HARDWARE& hw, const HardwareRules& rules) {
+  if (rules.maxArmor == 0 ? hw.armor != 0 : hw.armor > rules.maxArmor) return false;
+  if (!OneOf(hw.energy, rules.energy) || !OneOf(hw.shield, rules.shield) || !OneOf(hw.damage, rules.damage) ||
+      !OneOf(hw.cpu, rules.cpu))
+    return false;
+  for (int i = 0; i < rules.forbiddenCount; ++i)
+    if (hw.*(rules.forbidden[i].field)) return false;
+  return true;
 }
 
 }  // namespace
@@ -93,18 +104,15 @@ UWord HardwareCost(HARDWARE hw, UWord version) {
   return 0;
 }
 
-bool ValidateHardware1000(HARDWARE hw) {
-  return hw.armor <= 19 && OneOf(hw.energy, {40, 80, 120, 160}) && OneOf(hw.shield, {0, 25, 50}) &&
-         OneOf(hw.damage, {30, 60, 90, 120, 150}) && OneOf(hw.cpu, {15, 30, 45}) && !hw.tacnukes &&
-         !hw.xbullets && !hw.hellbores && !hw.mines0450 && !hw.missiles0450 && !hw.rbullets && !hw.stunners;
+const HardwareRules* HardwareRulesOf(UWord version) {
+  if (version == 1000) return &kHardwareRules1000;
+  if (version == 450) return &kHardwareRules0450;
+  return nullptr;
 }
 
-bool ValidateHardware0450(HARDWARE hw) {
-  return hw.armor == 0 && OneOf(hw.energy, {40, 60, 100, 150}) && OneOf(hw.shield, {0, 25, 50, 100}) &&
-         OneOf(hw.damage, {30, 60, 100, 150}) && OneOf(hw.cpu, {5, 10, 15, 30, 50}) && !hw.feedbackGun &&
-         !hw.flamethrower && !hw.glueball && !hw.grenades && !hw.mines && !hw.missiles && !hw.paintball &&
-         !hw.reflectors;
-}
+bool ValidateHardware1000(HARDWARE hw) { return Obeys(hw, kHardwareRules1000); }
+
+bool ValidateHardware0450(HARDWARE hw) { return Obeys(hw, kHardwareRules0450); }
 
 bool ValidateHardware(HARDWARE hw, UWord version) {
   if (version == 0) version = hw.version;
@@ -116,10 +124,6 @@ bool ValidateHardware(HARDWARE hw, UWord version) {
 namespace {
 
 constexpr std::size_t kHardwareWordWidth = 80;
-
-// The armour keywords; armour type i + 1 is kArmorNames[i].
-const char* const kArmorNames[] = {"REACTIVE_ARMOR",  "IMPACT_ARMOR", "THERMAL_ARMOR", "PHOTOCELL_ARMOR",
-                                   "CAMOFLAGE_ARMOR", "FLAK_ARMOR",   "LIQUID_ARMOR"};
 
 // A word beginning with CPU, ENERGY, DAMAGE, SHIELD or TURRET: Matched is
 // true when it does; ok when digits follow (anything after them is ignored)
@@ -179,10 +183,10 @@ bool ReadWords(std::FILE* file, HARDWARE& hw, const Flag* flags, std::size_t fla
         known = true;
       }
     }
-    for (int i = 0; i < 7 && !known; ++i) {
+    for (Word a = ARMOR_NONE + 1; a < kArmorKinds && !known; ++a) {
       // A later armour keyword overrides an earlier one.
-      if (std::strcmp(word, kArmorNames[i]) == 0) {
-        hw.armor = i + 1;
+      if (std::strcmp(word, kArmorRules[a].keyword) == 0) {
+        hw.armor = a;
         known = true;
       }
     }
@@ -291,64 +295,32 @@ bool WriteHardware(std::FILE* file, const HARDWARE& hw) {
   // The armour ends the line, except flak armour (and type 19, written as
   // flak), which is stored without a line end; type 8 is written as liquid
   // armour. No armour: the line just ends.
-  const char* armor = nullptr;
-  switch (hw.armor) {
-    case 0:
-      armor = "\n";
-      break;
-    case 1:
-      armor = " REACTIVE_ARMOR\n";
-      break;
-    case 2:
-      armor = " IMPACT_ARMOR\n";
-      break;
-    case 3:
-      armor = " THERMAL_ARMOR\n";
-      break;
-    case 4:
-      armor = " PHOTOCELL_ARMOR\n";
-      break;
-    case 5:
-      armor = " CAMOFLAGE_ARMOR\n";
-      break;
-    case 6:
-      armor = " FLAK_ARMOR";
-      break;
-    case 7:
-      armor = " LIQUID_ARMOR\n";
-      break;
-    case 8:
-      armor = " LIQUID_ARMOR\n";
-      break;
-    case 19:
-      armor = " FLAK_ARMOR";
-      break;
-    default:
-      Error("Impossible armor type %d found", static_cast<int>(hw.armor));
-      break;
-  }
-  if (armor != nullptr) ok = ok && std::fputs(armor, file) >= 0;
+  Word written = hw.armor;
+  if (written == 8) written = ARMOR_LIQUID;
+  if (written == 19) written = ARMOR_FLAK;
+  std::string armor;
+  if (written == ARMOR_NONE)
+    armor = "\n";
+  else if (written > ARMOR_NONE && written < kArmorKinds)
+    armor = std::string(" ") + kArmorRules[written].keyword + (written == ARMOR_FLAK ? "" : "\n");
+  else
+    Error("Impossible armor type %d found", static_cast<int>(hw.armor));
+  if (!armor.empty()) ok = ok && std::fputs(armor.c_str(), file) >= 0;
   return ok && !std::ferror(file);
 }
 
 namespace {
 
 void CheckLevel(std::vector<std::string>& out, const char* what, UWord value, UWord version,
-                std::initializer_list<UWord> allowed) {
+                const HardwareLevels& allowed) {
   if (OneOf(value, allowed)) return;
   std::string list;
-  std::size_t i = 0;
-  for (UWord a : allowed) {
-    if (i > 0) list += i + 1 == allowed.size() ? " or " : ", ";
-    list += std::to_string(a);
-    ++i;
+  for (int i = 0; i < allowed.count; ++i) {
+    if (i > 0) list += i + 1 == allowed.count ? " or " : ", ";
+    list += std::to_string(allowed.values[i]);
   }
   out.push_back(std::string(what) + " " + std::to_string(value) + " is not allowed under version " +
                 std::to_string(version) + " (" + list + ")");
-}
-
-void CheckAbsent(std::vector<std::string>& out, bool set, const char* what, UWord version) {
-  if (set) out.push_back(std::string(what) + " is not allowed under version " + std::to_string(version));
 }
 
 }  // namespace
@@ -356,38 +328,24 @@ void CheckAbsent(std::vector<std::string>& out, bool set, const char* what, UWor
 std::vector<std::string> HardwareViolations(const HARDWARE& hw, UWord version) {
   if (version == 0) version = hw.version;
   std::vector<std::string> out;
-  if (version == 1000) {
-    if (hw.armor > 19)
-      out.push_back("armor type " + std::to_string(hw.armor) +
-                    " is not allowed under version 1000 (at most 19)");
-    CheckLevel(out, "energy", hw.energy, version, {40, 80, 120, 160});
-    CheckLevel(out, "shield", hw.shield, version, {0, 25, 50});
-    CheckLevel(out, "damage", hw.damage, version, {30, 60, 90, 120, 150});
-    CheckLevel(out, "cpu", hw.cpu, version, {15, 30, 45});
-    CheckAbsent(out, hw.tacnukes, "TACNUKES", version);
-    CheckAbsent(out, hw.xbullets, "XBULLETS", version);
-    CheckAbsent(out, hw.hellbores, "HELLBORES", version);
-    CheckAbsent(out, hw.mines0450, "MINES (version 450)", version);
-    CheckAbsent(out, hw.missiles0450, "MISSILES (version 450)", version);
-    CheckAbsent(out, hw.rbullets, "RBULLETS", version);
-    CheckAbsent(out, hw.stunners, "STUNNERS", version);
-  } else if (version == 450) {
-    if (hw.armor != 0) out.push_back("armor is not allowed under version 450");
-    CheckLevel(out, "energy", hw.energy, version, {40, 60, 100, 150});
-    CheckLevel(out, "shield", hw.shield, version, {0, 25, 50, 100});
-    CheckLevel(out, "damage", hw.damage, version, {30, 60, 100, 150});
-    CheckLevel(out, "cpu", hw.cpu, version, {5, 10, 15, 30, 50});
-    CheckAbsent(out, hw.feedbackGun, "FEEDBACK_GUN", version);
-    CheckAbsent(out, hw.flamethrower, "FLAMETHROWER", version);
-    CheckAbsent(out, hw.glueball, "GLUEBALL", version);
-    CheckAbsent(out, hw.grenades, "GRENADES", version);
-    CheckAbsent(out, hw.mines, "MINES (version 1000)", version);
-    CheckAbsent(out, hw.missiles, "MISSILES (version 1000)", version);
-    CheckAbsent(out, hw.paintball, "PAINTBALL", version);
-    CheckAbsent(out, hw.reflectors, "REFLECTORS", version);
-  } else {
+  const HardwareRules* rules = HardwareRulesOf(version);
+  if (rules == nullptr) {
     out.push_back("there are no rules of version " + std::to_string(version) + " (only 450 and 1000)");
+    return out;
   }
+  if (rules->maxArmor == 0 && hw.armor != 0)
+    out.push_back("armor is not allowed under version " + std::to_string(version));
+  else if (hw.armor > rules->maxArmor)
+    out.push_back("armor type " + std::to_string(hw.armor) + " is not allowed under version " +
+                  std::to_string(version) + " (at most " + std::to_string(rules->maxArmor) + ")");
+  CheckLevel(out, "energy", hw.energy, version, rules->energy);
+  CheckLevel(out, "shield", hw.shield, version, rules->shield);
+  CheckLevel(out, "damage", hw.damage, version, rules->damage);
+  CheckLevel(out, "cpu", hw.cpu, version, rules->cpu);
+  for (int i = 0; i < rules->forbiddenCount; ++i)
+    if (hw.*(rules->forbidden[i].field))
+      out.push_back(std::string(rules->forbidden[i].name) + " is not allowed under version " +
+                    std::to_string(version));
   return out;
 }
 

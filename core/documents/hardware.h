@@ -39,7 +39,7 @@ struct HARDWARE {
   bool stunners;
   bool hellbores;
   bool mines0450;
-  Word armor;  // 0 none, 1 reactive, 2 impact, 3 thermal, 4 photocell, 5 camoflage, 6 flak, 7 liquid
+  Word armor;  // an Armor number (core/documents/armor.h); 0 none
   bool scanners;
   UWord energy;
   UWord shield;
@@ -52,6 +52,60 @@ struct HARDWARE {
 
 bool operator==(const HARDWARE& a, const HARDWARE& b);
 inline bool operator!=(const HARDWARE& a, const HARDWARE& b) { return !(a == b); }
+
+// The limits of one rule version: the levels each capacity may take, the
+// highest armour number, and the parts it does not sell. The validator, the
+// list of violations and the hardware store all read these rows.
+struct HardwareLevels {
+  UWord values[5];  // ascending
+  int count;
+};
+struct HardwarePart {
+  bool HARDWARE::*field;
+  const char* name;  // as a violation names it
+};
+struct HardwareRules {
+  UWord version;
+  Word maxArmor;  // 0: no armour at all
+  HardwareLevels energy, shield, damage, cpu;
+  HardwarePart forbidden[8];
+  int forbiddenCount;
+};
+constexpr HardwareRules kHardwareRules1000 = {
+    1000,
+    19,
+    {{40, 80, 120, 160}, 4},
+    {{0, 25, 50}, 3},
+    {{30, 60, 90, 120, 150}, 5},
+    {{15, 30, 45}, 3},
+    {{&HARDWARE::tacnukes, "TACNUKES"},
+     {&HARDWARE::xbullets, "XBULLETS"},
+     {&HARDWARE::hellbores, "HELLBORES"},
+     {&HARDWARE::mines0450, "MINES (version 450)"},
+     {&HARDWARE::missiles0450, "MISSILES (version 450)"},
+     {&HARDWARE::rbullets, "RBULLETS"},
+     {&HARDWARE::stunners, "STUNNERS"}},
+    7,
+};
+constexpr HardwareRules kHardwareRules0450 = {
+    450,
+    0,
+    {{40, 60, 100, 150}, 4},
+    {{0, 25, 50, 100}, 4},
+    {{30, 60, 100, 150}, 4},
+    {{5, 10, 15, 30, 50}, 5},
+    {{&HARDWARE::feedbackGun, "FEEDBACK_GUN"},
+     {&HARDWARE::flamethrower, "FLAMETHROWER"},
+     {&HARDWARE::glueball, "GLUEBALL"},
+     {&HARDWARE::grenades, "GRENADES"},
+     {&HARDWARE::mines, "MINES (version 1000)"},
+     {&HARDWARE::missiles, "MISSILES (version 1000)"},
+     {&HARDWARE::paintball, "PAINTBALL"},
+     {&HARDWARE::reflectors, "REFLECTORS"}},
+    8,
+};
+// The rules of a version (0 is not a version here); null for an unknown one.
+const HardwareRules* HardwareRulesOf(UWord version);
 
 // The hardware of a robot that has none: energy 40, damage 30, cpu 15, version 1000.
 void ZeroHardware(HARDWARE& hw);

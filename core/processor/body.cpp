@@ -2,19 +2,23 @@
 
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
+#include "core/documents/armor.h"
 #include "core/processor/cpu.h"
 
-// Armour types. A damage type is stopped by the armour of the same number;
-// photocell armour (the laser's number) also turns the hit into energy.
+// A harm is stopped by the armour of the same number (core/documents/armor.h);
+// armour that converts hits (photocell) also turns the amount into energy.
 namespace {
-constexpr Word kPhotocellArmor = 4;  // stops lasers and turns them into energy
-constexpr Word kLiquidArmor = 7;     // stops glue and paint
+// A robot touching a wall takes this much, whatever its armour; no killer.
+constexpr Word kWallDamage = 5;
+constexpr Word kWallHarm = -1;  // no armour has this number
+// A robot touching another takes this much per robot touched.
+constexpr Word kCollisionDamage = 2;
 }  // namespace
 
 void CPU::Damage(int type, Word amount, Word killerCode) {
   if (killer != 0) return;
   if (hardware.armor == type) {
-    if (hardware.armor == kPhotocellArmor) committed.energy = WrapAdd(committed.energy, amount);
+    if (ArmorRuleOf(hardware.armor).convertsHits) committed.energy = WrapAdd(committed.energy, amount);
     return;
   }
   const Word excess = WrapSub(amount, committed.shield);
@@ -45,13 +49,13 @@ void CPU::FeedbackDamage(int, Word amount, Word killerCode) {
 }
 
 void CPU::Stick(Word amount) {
-  if (hardware.armor == kLiquidArmor) return;
+  if (ArmorRuleOf(hardware.armor).stopsGlueAndPaint) return;
   stuck = WrapAdd(stuck, amount);
   ShowHitIcon(kRoleRobotHit);
 }
 
 void CPU::Blind(Word amount) {
-  if (hardware.armor == kLiquidArmor) return;
+  if (ArmorRuleOf(hardware.armor).stopsGlueAndPaint) return;
   blind = WrapAdd(blind, amount);
   ShowHitIcon(kRoleRobotHit);
 }
@@ -74,7 +78,7 @@ void CPU::CheckCollisions() {
   // the wall has no killer.
   if (x <= 9 || y <= 9 || y > TheArena.GetHeight() - 10 || x > TheArena.GetWidth() - 10) {
     wallCollision = true;
-    Damage(-1, 5, KILLER_DEAD);
+    Damage(kWallHarm, kWallDamage, KILLER_DEAD);
   }
   // Robots whose centres are closer than 20: 2 points per robot touched,
   // credited to the other robot; impact armour protects.
@@ -87,7 +91,7 @@ void CPU::CheckCollisions() {
                  static_cast<float>(other.committed.y)) < 400) {
       robotCollision = true;
       if (team != 0 && team == other.team) friendCollision = true;
-      Damage(2, 2, static_cast<Word>(i) + 1);
+      Damage(ARMOR_IMPACT, kCollisionDamage, static_cast<Word>(i) + 1);
     }
   }
   if ((robotCollision || wallCollision) && iconOverride == -1) {

@@ -300,22 +300,23 @@ void CPU::FireWeapon(unsigned type, bool equipped, const char* missing, Word val
   working.energy = ToWord(static_cast<int64_t>(working.energy) - e);
 }
 
-// A hellbore takes at most 20 energy; at 3 or less it does not fire.
+// A hellbore takes at most its cap of energy; below its minimum it does not fire.
 void CPU::FireHellbore(Word value) {
+  const MunitionRule& rule = MunitionRuleOf(MUNITION_HELLBORE);
   if (value <= 0) return;
-  int64_t e = value > 20 ? 20 : value;
+  int64_t e = value > rule.energyCap ? rule.energyCap : value;
   if (hardware.nonegenergy && e > working.energy) e = working.energy;
-  if (e <= 3) return;
+  if (e < rule.minEnergy) return;
   TheArena.AddMunition(MUNITION_HELLBORE, static_cast<Word>(e), working.aim);
   working.energy = ToWord(static_cast<int64_t>(working.energy) - e);
 }
 
-// A reflector's value is its speed, not its energy: it always costs 1.
+// A reflector's value is its speed, not its energy: it always costs the same.
 void CPU::FireReflector(Word value) {
   if (value <= 0) return;
   if (hardware.nonegenergy && working.energy == 0) return;
   TheArena.AddMunition(MUNITION_REFLECTOR, value, working.aim);
-  working.energy = WrapSub(working.energy, 1);
+  working.energy = WrapSub(working.energy, MunitionRuleOf(MUNITION_REFLECTOR).fixedCost);
 }
 
 // ---------------------------------------------------------------- history

@@ -64,7 +64,7 @@ bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
   bool any = false;
   TheArena.ForEachMunition([&](const Munition& m) {
     // Impact flashes and grenade explosions are invisible.
-    if (m.GetType() >= MUNITION_IMPACT) return;
+    if (!m.Rule().onRadar) return;
     const float mx = m.GetX(), my = m.GetY();
     const double rad = std::atan2(static_cast<double>(mx - x), static_cast<double>(y - my));
     int64_t bearing = WordFromFloat(degrees(static_cast<float>(rad)));

@@ -36,14 +36,15 @@ long Signed(UWord score) { return static_cast<long>(static_cast<Word>(score)); }
 UWord cTournament::ScoreKey(const RosterEntry& e, Word keyType) {
   switch (keyType) {
     case kComplete:
-      return e.score[0] + e.score[1] + e.score[2] + e.score[3];
+      return e.score[kDuelPhase] + e.score[kGroupPhase] + e.score[kWinnersDuelPhase] +
+             e.score[kWinnersGroupPhase];
     case kBasic:
     case kTeam:
-      return e.score[0] + e.score[1];
+      return e.score[kDuelPhase] + e.score[kGroupPhase];
     case kRoundRobin:
-      return e.score[0];
+      return e.score[kDuelPhase];
     case kGroups:
-      return e.score[1];
+      return e.score[kGroupPhase];
     default:
       return 0;
   }
@@ -94,10 +95,12 @@ void cTournament::EndTournament() {
   for (UWord i = 0; i < n; ++i) {
     RosterEntry& e = roster[i];
     const UWord groupBouts = e.groupsPlayed * static_cast<UWord>(groupBattles);
-    if (groupBouts != 0) e.score[1] = scale * e.score[1] / groupBouts;
+    if (groupBouts != 0) e.score[kGroupPhase] = scale * e.score[kGroupPhase] / groupBouts;
     const UWord wcDuelBouts = static_cast<UWord>(wcSoloBattles) * std::min<UWord>(n - 1, 5);
-    if (wcSoloBattles != 0 && wcDuelBouts != 0) e.score[2] = scale * e.score[2] / wcDuelBouts;
-    if (wcGroupBattles != 0) e.score[3] = scale * e.score[3] / static_cast<UWord>(wcGroupBattles);
+    if (wcSoloBattles != 0 && wcDuelBouts != 0)
+      e.score[kWinnersDuelPhase] = scale * e.score[kWinnersDuelPhase] / wcDuelBouts;
+    if (wcGroupBattles != 0)
+      e.score[kWinnersGroupPhase] = scale * e.score[kWinnersGroupPhase] / static_cast<UWord>(wcGroupBattles);
   }
 
   if (type != kTesting && type != kCustom) SortRoster(type);
@@ -141,12 +144,13 @@ std::string cTournament::FormatReport() const {
       out += "Robot Name                 Solo Score  Group Score Total WC Solo  WC Group Final\n";
       for (UWord i = 0; i < n; ++i) {
         const RosterEntry& e = roster[i];
-        const UWord total = e.score[0] + e.score[1];
-        Appendf(out, "%-26s %-11ld %-11ld %-5ld", VisibleText(e.name).c_str(), Signed(e.score[0]),
-                Signed(e.score[1]), Signed(total));
+        const UWord total = e.score[kDuelPhase] + e.score[kGroupPhase];
+        Appendf(out, "%-26s %-11ld %-11ld %-5ld", VisibleText(e.name).c_str(), Signed(e.score[kDuelPhase]),
+                Signed(e.score[kGroupPhase]), Signed(total));
         if (i < kSlots)
-          Appendf(out, " %-8ld %-8ld %-ld\n", Signed(e.score[2]), Signed(e.score[3]),
-                  Signed(total + e.score[2] + e.score[3]));
+          Appendf(out, " %-8ld %-8ld %-ld\n", Signed(e.score[kWinnersDuelPhase]),
+                  Signed(e.score[kWinnersGroupPhase]),
+                  Signed(total + e.score[kWinnersDuelPhase] + e.score[kWinnersGroupPhase]));
         else
           out += "\n";
       }
@@ -156,27 +160,29 @@ std::string cTournament::FormatReport() const {
       out += "Robot Name                 Solo Score  Group Score Total\n";
       for (UWord i = 0; i < n; ++i) {
         const RosterEntry& e = roster[i];
-        Appendf(out, "%-26s %-11ld %-11ld %-ld\n", VisibleText(e.name).c_str(), Signed(e.score[0]),
-                Signed(e.score[1]), Signed(e.score[0] + e.score[1]));
+        Appendf(out, "%-26s %-11ld %-11ld %-ld\n", VisibleText(e.name).c_str(), Signed(e.score[kDuelPhase]),
+                Signed(e.score[kGroupPhase]), Signed(e.score[kDuelPhase] + e.score[kGroupPhase]));
       }
       break;
     case kTeam:
       out += "Robot Name                 Duel Score  Group Score Total\n";
       for (UWord i = 0; i < n; ++i) {
         const RosterEntry& e = roster[i];
-        Appendf(out, "%-26s %-11ld %-11ld %-5ld\n", VisibleText(e.name).c_str(), Signed(e.score[0]),
-                Signed(e.score[1]), Signed(e.score[0] + e.score[1]));
+        Appendf(out, "%-26s %-11ld %-11ld %-5ld\n", VisibleText(e.name).c_str(), Signed(e.score[kDuelPhase]),
+                Signed(e.score[kGroupPhase]), Signed(e.score[kDuelPhase] + e.score[kGroupPhase]));
       }
       break;
     case kRoundRobin:
       out += "Robot Name                 Solo Score\n";
       for (UWord i = 0; i < n; ++i)
-        Appendf(out, "%-26s %-ld\n", VisibleText(roster[i].name).c_str(), Signed(roster[i].score[0]));
+        Appendf(out, "%-26s %-ld\n", VisibleText(roster[i].name).c_str(),
+                Signed(roster[i].score[kDuelPhase]));
       break;
     case kGroups:
       out += "Robot Name                 Group Score\n";
       for (UWord i = 0; i < n; ++i)
-        Appendf(out, "%-26s %-ld\n", VisibleText(roster[i].name).c_str(), Signed(roster[i].score[1]));
+        Appendf(out, "%-26s %-ld\n", VisibleText(roster[i].name).c_str(),
+                Signed(roster[i].score[kGroupPhase]));
       break;
     default:
       break;

@@ -133,14 +133,14 @@ bool cTournament::StartTournament(UWord count, const char* const* paths, const c
   ClearHistory(true);
   first = 0;
   if (type == kGroups) {
-    phase = 1;
+    phase = kGroupPhase;
     SelectGroup();
   } else if (type == kTeam) {
-    phase = 0;
+    phase = kDuelPhase;
     second = 2;
     SelectTeamDuel();
   } else {
-    phase = 0;
+    phase = kDuelPhase;
     second = 1;
     SelectDuel();
   }
@@ -162,7 +162,7 @@ void cTournament::StartBattle(bool sameSeed) {
   windDown = kWindDown;
   tournamentChronons = 0;
   boutsFought = 0;
-  phase = 0;
+  phase = kDuelPhase;
   battleState = 0;
   for (int i = 0; i < kSlots; ++i) participants[i] = static_cast<UWord>(i);
   running = false;
@@ -194,7 +194,7 @@ bool cTournament::SimulateChronon() {
 
   bool phaseOver = false;
   switch (phase) {
-    case 0:
+    case kDuelPhase:
       if (boutCount < soloBattles) {
         NextBout();
         break;
@@ -231,7 +231,7 @@ bool cTournament::SimulateChronon() {
         }
       }
       break;
-    case 1:
+    case kGroupPhase:
       if (boutCount < groupBattles) {
         NextBout();
         break;
@@ -244,7 +244,7 @@ bool cTournament::SimulateChronon() {
         NextBout();
       }
       break;
-    case 2: {
+    case kWinnersDuelPhase: {
       if (boutCount < wcSoloBattles) {
         NextBout();
         break;
@@ -262,7 +262,7 @@ bool cTournament::SimulateChronon() {
       }
       break;
     }
-    case 3:
+    case kWinnersGroupPhase:
       if (boutCount < wcGroupBattles) {
         NextBout();
         break;
@@ -297,7 +297,7 @@ void cTournament::NextBout() { TheArena.StartBattle(false, false); }
 // counts in killsLast whatever the slots of killer and victim.
 void cTournament::ScoreBout() {
   const UWord robots = std::min<UWord>(TheArena.GetNumRobots(), kSlots);
-  const int scorePhase = phase >= 0 && phase <= 3 ? static_cast<int>(phase) : 0;
+  const int scorePhase = phase >= 0 && phase < kPhases ? static_cast<int>(phase) : 0;
   auto entryOf = [this](UWord slot) -> RosterEntry* {
     return participants[slot] < roster.size() ? &roster[participants[slot]] : nullptr;
   };
@@ -341,22 +341,22 @@ bool cTournament::StartNextPhase() {
   switch (type) {
     case kComplete:
       switch (phase) {
-        case 0:
-          phase = 1;
+        case kDuelPhase:
+          phase = kGroupPhase;
           first = 0;
           SelectGroup();
           return true;
-        case 1:
+        case kGroupPhase:
           // The Winners' Circle takes the best six by duel plus group points.
           SortRoster(kBasic);
-          phase = 2;
+          phase = kWinnersDuelPhase;
           first = 0;
           second = 1;
           duelNumber = 0;
           SelectDuel();
           return true;
-        case 2: {
-          phase = 3;
+        case kWinnersDuelPhase: {
+          phase = kWinnersGroupPhase;
           first = 0;
           EmptyArena();
           const UWord finalists = std::min<UWord>(rosterSize, kSlots);
@@ -372,8 +372,8 @@ bool cTournament::StartNextPhase() {
     case kBasic:
     case kTeam:
     case kTesting:
-      if (phase == 0) {
-        phase = 1;
+      if (phase == kDuelPhase) {
+        phase = kGroupPhase;
         first = 0;
         SelectGroup();
       } else {
@@ -488,25 +488,25 @@ void cTournament::ShowProgressTitle() const {
   char title[256];
   const long chronons = static_cast<long>(tournamentChronons);
   switch (phase) {
-    case 0:
+    case kDuelPhase:
       std::snprintf(title, sizeof title, "Duel %ld of %ld: bout %ld of %ld: total chronons %ld",
                     static_cast<long>(duelNumber), static_cast<long>(DuelPairings()),
                     static_cast<long>(boutCount) + 1, static_cast<long>(soloBattles), chronons);
       break;
-    case 1:
+    case kGroupPhase:
       std::snprintf(title, sizeof title, "Group battle %ld of %ld: bout %ld of %ld: total chronons %ld",
                     static_cast<long>(first) + 1,
                     static_cast<long>(groupRounds) * static_cast<long>(rosterSize),
                     static_cast<long>(boutCount) + 1, static_cast<long>(groupBattles), chronons);
       break;
-    case 2:
+    case kWinnersDuelPhase:
       std::snprintf(
           title, sizeof title, "Winners' Circle Duel %ld of %ld: bout %ld of %ld: total chronons %ld",
           static_cast<long>(duelNumber),
           std::min<long>(static_cast<long>(rosterSize) * (static_cast<long>(rosterSize) - 1) / 2, 15),
           static_cast<long>(boutCount) + 1, static_cast<long>(wcSoloBattles), chronons);
       break;
-    case 3:
+    case kWinnersGroupPhase:
       std::snprintf(title, sizeof title, "Winners' Circle Group battle %ld of %ld: total chronons %ld",
                     static_cast<long>(boutCount) + 1, static_cast<long>(wcGroupBattles), chronons);
       break;
@@ -609,7 +609,7 @@ void cTournament::RemoveRobot(UWord slot) {
 
 UWord cTournament::GetScore(UWord slot) const {
   if (slot >= rosterSize || slot >= kSlots || participants[slot] >= roster.size()) return 0;
-  if (phase < 0 || phase > 3) return 0;
+  if (phase < 0 || phase >= kPhases) return 0;
   return roster[participants[slot]].score[phase];
 }
 

@@ -21,17 +21,27 @@
 #include "core/documents/robot.h"
 #include "core/word.h"
 
+// The phases a tournament walks, in the order of a Complete tournament; a
+// phase indexes RosterEntry::score. Which phases a type has: StartNextPhase.
+enum TournamentPhase : Word {
+  kDuelPhase = 0,          // duels (team duels in a Team tournament)
+  kGroupPhase = 1,         // group battles
+  kWinnersDuelPhase = 2,   // Winners' Circle duels
+  kWinnersGroupPhase = 3,  // the Winners' Circle group
+};
+constexpr int kPhases = 4;
+
 // One robot of the roster and its record.
 struct RosterEntry {
   std::string name;
   std::string path;
-  UWord score[4] = {0, 0, 0, 0};  // points earned in phases 0 to 3
-  UWord groupsPlayed = 0;         // group pairings it took part in
-  Word killsLast = 0;             // enemies it destroyed in the last bout
-  Word kills = 0;                 // enemies destroyed in the current pairing's bouts
-  Word survivedLast = 0;          // 1 if it survived the last bout
-  Word survivals = 0;             // bouts of the current pairing it survived
-  Word damageLast = 0;            // its damage capacity left after the last bout (0 if destroyed)
+  UWord score[kPhases] = {0, 0, 0, 0};  // points earned in each TournamentPhase
+  UWord groupsPlayed = 0;               // group pairings it took part in
+  Word killsLast = 0;                   // enemies it destroyed in the last bout
+  Word kills = 0;                       // enemies destroyed in the current pairing's bouts
+  Word survivedLast = 0;                // 1 if it survived the last bout
+  Word survivals = 0;                   // bouts of the current pairing it survived
+  Word damageLast = 0;                  // its damage capacity left after the last bout (0 if destroyed)
 };
 
 // Tournament types; kTypeNames holds their report texts.

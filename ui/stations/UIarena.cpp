@@ -243,9 +243,9 @@ void DrawMunition(Munition& m) {
   const UWord now = TheArena.GetChronon();
   switch (m.GetType()) {
     case MUNITION_MINE:
-      c.Ellipse(Trunc(x - 4), Trunc(y - 4), 8, 8, kBlack, &kWhite);
-      // Armed from five chronons after it was dropped: a black centre.
-      if (now > m.GetTime() + 5) c.Ellipse(Trunc(x - 2), Trunc(y - 2), 4, 4, kBlack, &kBlack);
+      circle(kBlack, kWhite);
+      // Armed: a black centre.
+      if (now > m.GetTime() + m.Rule().arming) c.Ellipse(Trunc(x - 2), Trunc(y - 2), 4, 4, kBlack, &kBlack);
       break;
     case MUNITION_BULLET:
     case MUNITION_IMPACT:

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "core/arena/globals.h"
+#include "core/documents/armor.h"
 #include "core/documents/hardware.h"
 #include "core/messages.h"
 #include "ui/shell/main.h"
@@ -24,32 +25,45 @@ namespace {
 constexpr int kPanelWidth = 200;
 
 // A level table: the radio box's choices top to bottom; choice i stands for
-// top - step * i.
+// top - step * i. The store sells the levels of the 1000 rules.
 struct LevelTable {
   const char* label;
   std::vector<wxString> texts;
   long top, step;
 };
 
+LevelTable FromRules(const char* label, const HardwareLevels& levels) {
+  LevelTable t{label,
+               {},
+               static_cast<long>(levels.values[levels.count - 1]),
+               static_cast<long>(levels.values[1] - levels.values[0])};
+  for (int i = levels.count - 1; i >= 0; --i)
+    t.texts.push_back(levels.values[i] == 0 ? wxString("None") : wxString::Format("%u", levels.values[i]));
+  return t;
+}
+
 const LevelTable& EnergyLevels() {
-  static const LevelTable t{"Energy", {"160", "120", "80", "40"}, 160, 40};
+  static const LevelTable t = FromRules("Energy", kHardwareRules1000.energy);
   return t;
 }
 const LevelTable& DamageLevels() {
-  static const LevelTable t{"Damage", {"150", "120", "90", "60", "30"}, 150, 30};
+  static const LevelTable t = FromRules("Damage", kHardwareRules1000.damage);
   return t;
 }
 const LevelTable& ShieldLevels() {
-  static const LevelTable t{"Shields", {"50", "25", "None"}, 50, 25};
+  static const LevelTable t = FromRules("Shields", kHardwareRules1000.shield);
   return t;
 }
 const LevelTable& CPULevels() {
-  static const LevelTable t{"CPU", {"45", "30", "15"}, 45, 15};
+  static const LevelTable t = FromRules("CPU", kHardwareRules1000.cpu);
   return t;
 }
 const std::vector<wxString>& ArmorTypes() {
-  static const std::vector<wxString> t{"None",      "Reactive",  "Impact", "Thermal",
-                                       "Photocell", "Camoflage", "Flak",   "Liquid"};
+  static const std::vector<wxString> t = [] {
+    std::vector<wxString> labels;
+    for (const ArmorRule& a : kArmorRules) labels.push_back(a.label);
+    return labels;
+  }();
   return t;
 }
 const std::vector<wxString>& TurretTypes() {
