@@ -106,7 +106,8 @@ ItemState RuleOf(int id) {
       return Enabled(ArenaCurrent() && !BattleInProgress() && Room());
     case kCmdSave:
       return Enabled(RobotSelected() &&
-                     (Selected().IsModified() || (draftingBoard && DraftingBoard.IsTextModified())));
+                     (Selected().IsModified() ||
+                      (CurrentStationClass != nullptr && CurrentStationClass->HasPendingEdits())));
     case kCmdSaveAs:
     case kCmdRename:
       return Enabled(RobotSelected() && !BattleInProgress());
@@ -226,10 +227,23 @@ void SaveRobot() {
   Selected().Save();
 }
 
+// The file Save As offers: the robot's name as a file name, in the folder of
+// its present file.
+wxString SuggestedFile(const Robot& robot) {
+  wxString name = RobotName(robot);
+  for (wxUniCharRef c : name)
+    if (c == '/' || c == '\\' || c == ':' || c < 32) c = '_';
+  wxFileName file;
+  if (const char* saveFile = robot.GetSaveFile()) file.Assign(wxString(saveFile, *wxConvFileName));
+  file.SetName(name);
+  file.SetExt("bot");
+  return file.GetFullPath();
+}
+
 void SaveRobotAs() {
   if (!RobotSelected()) return;
   wxString path = CurrentPrompter().File(MainFrame, "Choose a filename", kRobotWildcard,
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, SuggestedFile(Selected()));
   if (path.empty()) return;
   // Like Save: the station's pending edits belong in the file.
   if (CurrentStationClass != nullptr) CurrentStationClass->Update();
@@ -241,23 +255,8 @@ void SaveRobotAs() {
 void CloseRobot() {
   if (!RobotSelected()) return;
   Robot& robot = Selected();
-  if (!robot.IsModified()) {
+  if (!robot.IsModified() || AskToSaveRobot(robot, "closing", true) != SaveAnswer::kKept)
     RemoveSelectedRobot();
-    return;
-  }
-  wxString text =
-      wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore closing?", RobotName(robot));
-  int answer = AskSaveChanges(text, true);
-  if (answer == kIdDontSave) {
-    RemoveSelectedRobot();
-  } else if (answer == kIdSave) {
-    bool saved;
-    {
-      wxBusyCursor busy;
-      saved = robot.Save();
-    }
-    if (saved) RemoveSelectedRobot();
-  }
 }
 
 void RevertRobot() {
@@ -322,6 +321,7 @@ void CompileSelected() {
     char stamp[32];
     FormatDateStamp(stamp);
     robot.SetCodeDate(stamp);
+    DraftingBoard.CompileSucceeded();
     BeepAtUser();
   }
   MainFrame->RepaintAll();
@@ -329,14 +329,6 @@ void CompileSelected() {
 
 // ---------------------------------------------------------------------------
 // Arena menu
-
-void StopBattleNow(bool repaint) {
-  UIArena.StopBattle();
-  BattleTimer.Pause();
-  MainMenu->SetLabel(kCmdStartBattle, kStartBattleLabel);
-  ResetIcons();
-  if (repaint) MainFrame->RepaintAll();
-}
 
 void StartOrStopBattle(int id) {
   if (BattleInProgress()) {
@@ -347,7 +339,6 @@ void StartOrStopBattle(int id) {
   UIArena.StartBattle(id == kCmdReplayBattle);
   // A robot error answered Yes during the start has asked for the battle to stop.
   if (BattleStopRequested) {
-    BattleStopRequested = false;
     StopBattleNow(false);
     return;
   }
@@ -358,14 +349,36 @@ void StartOrStopBattle(int id) {
   BattleTimer.Start(0);
 }
 
+// A team number: blanks around whole digits, at most 4294967295.
+bool ReadTeam(const wxString& text, UWord* team) {
+  wxString digits = text;
+  digits.Trim(true).Trim(false);
+  if (digits.empty() || digits.length() > 10) return false;
+  for (wxUniChar c : digits)
+    if (c < '0' || c > '9') return false;
+  unsigned long long value = 0;
+  if (!digits.ToULongLong(&value) || value > 0xFFFFFFFFull) return false;
+  *team = static_cast<UWord>(value);
+  return true;
+}
+
 void SetTeam() {
   if (!RobotSelected()) return;
   CPU& cpu = TheArena.GetPhysicalRobot(static_cast<UWord>(SelectedRobot));
-  wxString answer;
-  if (!CurrentPrompter().Text(MainFrame, "Enter the team number for this robot:", "Robot Team",
-                              wxString::Format("%lu", static_cast<unsigned long>(cpu.GetTeam())), &answer))
-    return;
-  cpu.SetTeam(ReadUnsigned(answer));
+  wxString value = wxString::Format("%lu", static_cast<unsigned long>(cpu.GetTeam()));
+  UWord team = 0;
+  // An answer that is not a team number is refused and asked again; reading
+  // it as team 0 would silently take the robot out of its team.
+  for (;;) {
+    wxString answer;
+    if (!CurrentPrompter().Text(MainFrame, "Enter the team number for this robot:", "Robot Team", value,
+                                &answer))
+      return;
+    if (ReadTeam(answer, &team)) break;
+    Error("A team number is a whole number from 0 (no team) to 4294967295.");
+    value = answer;
+  }
+  cpu.SetTeam(team);
   MainFrame->RepaintAll();
 }
 
@@ -394,16 +407,7 @@ void RunTournament() {
   SelectedRobot = -1;
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
     Robot& robot = TheArena.GetRobot(i);
-    if (!robot.IsModified()) continue;
-    wxString text =
-        wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore closing?", RobotName(robot));
-    int answer = AskSaveChanges(text, true);
-    if (answer == kIdSave) {
-      wxBusyCursor busy;
-      if (!robot.Save()) return;
-    } else if (answer != kIdDontSave) {
-      return;
-    }
+    if (robot.IsModified() && AskToSaveRobot(robot, "closing", true) == SaveAnswer::kKept) return;
   }
 
   TournamentDialog typeDialog(MainFrame);
@@ -425,9 +429,19 @@ void RunTournament() {
 
   std::vector<const char*> paths;
   for (const std::string& robot : robots) paths.push_back(robot.c_str());
-  TournamentManager.StartTournament(
-      static_cast<UWord>(paths.size()), paths.data(), ToPath(report).c_str(), type, params.GetSoloPerRound(),
-      params.GetGroupPerRound(), params.GetGroupPerRobot(), params.GetWCSoloPerRound(), params.GetWCGroup());
+  BattleStopRequested = false;
+  const long speed = SpeedBeforeTournament != 0 ? SpeedBeforeTournament : CombatSpeed;
+  if (!TournamentManager.StartTournament(static_cast<UWord>(paths.size()), paths.data(),
+                                         ToPath(report).c_str(), type, params.GetSoloPerRound(),
+                                         params.GetGroupPerRound(), params.GetGroupPerRobot(),
+                                         params.GetWCSoloPerRound(), params.GetWCGroup()))
+    return;
+  // Speed choices made during the tournament last until it ends.
+  SpeedBeforeTournament = speed;
+  // The title says what runs now, not how the last tournament ended.
+  SetTitle(wxString::Format("Tournament: bout 1 of %lu",
+                            static_cast<unsigned long>(TournamentManager.GetPlannedBouts()))
+               .utf8_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -444,6 +458,15 @@ void ShowAbout() {
 }
 
 }  // namespace
+
+void StopBattleNow(bool repaint) {
+  BattleStopRequested = false;
+  UIArena.StopBattle();
+  BattleTimer.Pause();
+  MainMenu->SetLabel(kCmdStartBattle, kStartBattleLabel);
+  ResetIcons();
+  if (repaint) MainFrame->RepaintAll();
+}
 
 void MainWindow::UpdateMenu(wxUpdateUIEvent& event) {
   ItemState state = RuleOf(event.GetId());

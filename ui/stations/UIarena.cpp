@@ -322,6 +322,8 @@ void cScrolledArena::Render() {
   TheArena.EnumerateMunitions(DrawMunition);
   const UWord now = TheArena.GetChronon();
   for (UWord i = 0; i < TheArena.GetNumRobots() && i < static_cast<UWord>(kSlots); ++i) {
+    // A robot that no battle has placed yet has no place to be drawn at.
+    if (!TheArena.IsPlaced(i)) continue;
     CPU& cpu = TheArena.GetPhysicalRobot(i);
     if (cpu.IsAlive()) {
       const Word X = cpu.GetXPosition(), Y = cpu.GetYPosition();
@@ -647,7 +649,55 @@ std::vector<StatusText> cArena::SummaryTexts(bool battle) const {
   else
     std::snprintf(line, sizeof line, "Per Sec:");
   texts.push_back({line, 10, statusHeight + 20, StatusText::kSmallFont});
+  std::string third = TournamentManager.IsTournamentRunning() ? TournamentProgressText()
+                      : battle                                ? std::string()
+                                                              : BattleResultText();
+  if (!third.empty()) texts.push_back({third, 10, statusHeight + 30, StatusText::kSmallFont});
   return texts;
+}
+
+std::string TournamentProgressText() {
+  const unsigned long done = TournamentManager.GetBoutsFought(), total = TournamentManager.GetPlannedBouts();
+  char line[96];
+  if (done == 0 || done >= total) {
+    std::snprintf(line, sizeof line, "Bouts: %lu of %lu", done, total);
+    return line;
+  }
+  // The bouts to come are expected to take as long as those fought so far.
+  const double perBout = TournamentManager.GetElapsedSeconds() / static_cast<double>(done);
+  const unsigned long left = static_cast<unsigned long>(perBout * static_cast<double>(total - done) + 0.5);
+  if (left >= 3600)
+    std::snprintf(line, sizeof line, "Bouts: %lu of %lu, %lu:%02lu:%02lu left", done, total, left / 3600,
+                  left / 60 % 60, left % 60);
+  else
+    std::snprintf(line, sizeof line, "Bouts: %lu of %lu, %lu:%02lu left", done, total, left / 60, left % 60);
+  return line;
+}
+
+std::string BattleResultText() {
+  const UWord robots = TheArena.GetNumRobots();
+  if (robots == 0) return std::string();
+  long alive = 0, last = -1;
+  UWord team = 0;
+  bool oneTeam = true;
+  for (UWord i = 0; i < robots; ++i) {
+    // A robot added since the battle did not fight in it.
+    if (!TheArena.IsPlaced(i)) return std::string();
+    CPU& cpu = TheArena.GetPhysicalRobot(i);
+    if (!cpu.IsAlive()) continue;
+    if (alive == 0)
+      team = cpu.GetTeam();
+    else if (team == 0 || cpu.GetTeam() != team)
+      oneTeam = false;
+    ++alive;
+    last = static_cast<long>(i);
+  }
+  if (alive == 1) {
+    const char* name = TheArena.GetRobot(static_cast<UWord>(last)).GetRobotName();
+    return std::string("Winner: ") + (name != nullptr ? name : "");
+  }
+  if (alive > 1 && oneTeam) return "Winner: Team " + std::to_string(team);
+  return "Result: a draw";
 }
 
 std::vector<StatusText> cArena::RowTexts(long robot) const {
@@ -662,7 +712,14 @@ std::vector<StatusText> cArena::RowTexts(long robot) const {
   const char* name = bot.GetRobotName();
   texts.push_back({name != nullptr ? name : "", 36, 17, StatusText::kNameFont});
   char text[64];
-  if (cpu.IsAlive()) {
+  if (!TheArena.IsPlaced(i)) {
+    // Not yet in a battle: the figures it will start with, from its hardware.
+    const HARDWARE& hardware = bot.GetHardware();
+    std::snprintf(text, sizeof text, "Energy: %ld", static_cast<long>(hardware.energy));
+    texts.push_back({text, 6, 37, StatusText::kSmallFont});
+    std::snprintf(text, sizeof text, "Damage: %ld", static_cast<long>(hardware.damage));
+    texts.push_back({text, 90, 37, StatusText::kSmallFont});
+  } else if (cpu.IsAlive()) {
     std::snprintf(text, sizeof text, "Energy: %ld", static_cast<long>(cpu.GetEnergy()));
     texts.push_back({text, 6, 37, StatusText::kSmallFont});
     std::snprintf(text, sizeof text, "Damage: %ld", static_cast<long>(cpu.GetDamage()));
@@ -679,6 +736,13 @@ std::vector<StatusText> cArena::RowTexts(long robot) const {
   std::snprintf(text, sizeof text, "Points: %ld", static_cast<long>(TournamentManager.GetScore(i)));
   texts.push_back({text, 36, 2, StatusText::kSmallFont});
   return texts;
+}
+
+void DrawStatusRowAtFoot(wxDC& dc, int x0, int W, int H) {
+  dc.SetPen(*wxBLACK_PEN);
+  dc.DrawLine(x0, H - kRowHeight - 2, W, H - kRowHeight - 2);
+  dc.DrawLine(x0, H - kRowHeight - 1, W, H - kRowHeight - 1);
+  UIArena.DrawRobotStats(dc, x0, H - kRowHeight, SelectedRobot, false);
 }
 
 void cArena::DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected) {

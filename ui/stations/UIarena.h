@@ -162,6 +162,19 @@ class StationArenaView : public ArenaView {
   void RedrawArena() override;
 };
 
+// The selected robot's status row at the foot of the column of the drafting
+// board and the hardware store (x0 its left edge, W and H the client size):
+// a double line above a whole 50-pixel row, inside the window.
+void DrawStatusRowAtFoot(wxDC& dc, int x0, int W, int H);
+
+// The third summary line of the status panel. During a tournament its
+// progress: "Bouts: DONE of TOTAL, M:SS left" (the time left estimated from
+// the bouts fought). After a battle its result: "Winner: NAME", "Winner: Team
+// N" or "Result: a draw" (several robots of different teams left, or none);
+// nothing while robots added since the battle have not fought.
+std::string TournamentProgressText();
+std::string BattleResultText();
+
 // Text for a dead robot's killer code: the killer's name while its slot still
 // holds a robot, else "Alive", "Buggy", "Overloaded" or "Dead" ("Dead" also
 // for a slot that no longer holds a robot).

@@ -245,9 +245,12 @@ void cHardware::Update() {
   char stamp[64];
   FormatDateStamp(stamp);
   bot.SetHardwareDate(stamp);
+  // Only the column (cost, class, status row) changes. It is repainted through
+  // the paint event: drawing it at once would clear the whole window, and on
+  // GTK 3 that wipes the store's controls from the screen.
   if (MainFrame != nullptr) {
-    wxClientDC dc(MainFrame);
-    Redraw(dc);
+    wxSize client = ClientSize();
+    MainFrame->RefreshRect(wxRect(client.GetWidth() - kPanelWidth, 0, kPanelWidth, client.GetHeight()), true);
   }
 }
 
@@ -267,7 +270,5 @@ void cHardware::Redraw(wxDC& dc) {
   std::snprintf(line, sizeof line, "Hardware Cost: %ld", static_cast<long>(cost));
   dc.DrawText(line, x0 + 10, 40);
   dc.DrawText(ClassText(cost), x0 + 10, 54);
-  dc.DrawLine(x0, H - 38, W, H - 38);
-  dc.DrawLine(x0, H - 37, W, H - 37);
-  UIArena.DrawRobotStats(dc, x0, H - 36, SelectedRobot, false);
+  DrawStatusRowAtFoot(dc, x0, W, H);
 }

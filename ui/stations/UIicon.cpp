@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/imagpng.h>
 #include <wx/scrolbar.h>
 
 #include <algorithm>
@@ -121,6 +122,10 @@ static void FillWhite(wxColour (&pixels)[32][32]) {
 // Station operations.
 
 bool cIcon::Create() {
+  // The toolkit puts a bitmap on the system clipboard as a PNG image (the
+  // "image/png" target other programs read) and reads one back the same way:
+  // without the PNG handler Copy offers nothing and Paste reads nothing.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
   FillPalette();
   if (paletteImage == nullptr) {
     paletteImage = new wxImage(kPaletteSide, kPaletteSide, true);  // black gaps

@@ -8,11 +8,15 @@ class wxDC;
 class cStation {
  public:
   virtual ~cStation() = default;
-  virtual bool Create() = 0;   // once, at start-up
-  virtual void Destroy() = 0;  // once, by Exit
-  virtual bool Init() = 0;     // becoming current; false refuses the switch
-  virtual bool Deinit() = 0;   // before another station becomes current, and by Exit
+  virtual bool Create() = 0;          // once, at start-up
+  virtual void Destroy() = 0;         // once, by Exit
+  virtual bool Init() = 0;            // becoming current; false refuses the switch
+  virtual bool Deinit() = 0;          // before another station becomes current, and by Exit
   virtual void Redraw(wxDC& dc) = 0;  // whenever the main window is painted
   virtual void Resize() = 0;          // whenever the main window changes size
-  virtual void Update() = 0;  // by Save: put pending edits into the robot
+  virtual void Update() = 0;          // by Save: put pending edits into the robot
+  // Whether the station holds edits that Update would put into the robot
+  // (typed text, painted pixels). Save is enabled by them, and quitting hands
+  // them to the robot before it asks about unsaved robots.
+  virtual bool HasPendingEdits() const { return false; }
 };
