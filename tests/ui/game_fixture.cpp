@@ -19,7 +19,7 @@
 #include "support/paths.h"
 #include "ui/shell/app.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
+#include "ui/datapath.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
 #include "ui/shell/prefs.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/shell/prompter.h"
+#include "ui/prompter.h"
 
 struct AskedMessage {
   wxString text;

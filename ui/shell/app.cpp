@@ -6,9 +6,9 @@
 
 #include "core/arena/robomath.h"
 #include "core/messages.h"
+#include "ui/datapath.h"
 #include "ui/shell/arenaview.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/gantrex.h"
 #include "ui/shell/main.h"

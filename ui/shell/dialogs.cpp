@@ -19,8 +19,8 @@
 #include <cstdlib>
 
 #include "core/tournament/roster.h"
-#include "ui/shell/datapath.h"
-#include "ui/shell/prompter.h"
+#include "ui/datapath.h"
+#include "ui/prompter.h"
 #include "ui/shell/wildcards.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "core/arena/globals.h"
 #include "core/language/compiler.h"
 #include "core/tournament/tournament.h"
+#include "ui/prompter.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
-#include "ui/shell/prompter.h"
 #include "ui/stations/editor.h"
 
 namespace {

@@ -6,23 +6,18 @@
 
 #include "core/documents/robot.h"
 #include "core/tournament/tournament.h"
+#include "ui/prompter.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/dialogs.h"
-#include "ui/shell/prompter.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
 #include "ui/stations/UIicon.h"
 #include "ui/stations/editor.h"
 
-MainWindow* MainFrame = nullptr;
 wxMenuBar* MainMenu = nullptr;
-int CurrentStation = kNoStation;
-cStation* CurrentStationClass = nullptr;
-long SelectedRobot = -1;
-long CombatSpeed = 120;
-long CombatDisplay = kCmdDisplayBattle;
-wxStopWatch BattleTimer;
 wxHtmlHelpController* HelpController = nullptr;
+
+MainWindow* TheMainWindow() { return static_cast<MainWindow*>(MainFrame); }
 bool BattleStopRequested = false;
 long SpeedBeforeTournament = 0;
 
@@ -72,7 +67,7 @@ void SwitchStation(int target, bool force) {
     MainMenu->EnableTop(kArenaMenu, target == kStationArena);
     MainMenu->EnableTop(kEditMenu, target == kStationDraftingBoard || target == kStationIconFactory);
   }
-  if (MainFrame != nullptr) MainFrame->RepaintAll();
+  if (MainFrame != nullptr) MainFrame->Refresh(true);
 }
 
 void CommitStationEdits() {

@@ -1,33 +1,22 @@
-// The application shell: the globals of the game's one window, the main
-// window itself, and the switching of its stations.
+// The application shell: the main window, the shell's own globals (the menu
+// bar, the help book, the battle and tournament bookkeeping), and the
+// switching of its stations. The facts stations share (the current station,
+// the selected robot, the speed and display) are the session's
+// (ui/session.h); the shell is the only layer that knows every station.
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/stopwatch.h>
 
-class cStation;
+#include "ui/session.h"
+
 class wxHtmlHelpController;
 class wxMenuBar;
 
 class MainWindow;
 
-extern MainWindow* MainFrame;  // parent of every dialog and message box
+// The session's MainFrame as the shell's main window.
+MainWindow* TheMainWindow();
 extern wxMenuBar* MainMenu;
-// The id of the current station (6100 arena, 6101 drafting board, 6102
-// hardware store, 6103 icon factory), 6099 while none is (during a switch and
-// after Exit).
-extern int CurrentStation;
-extern cStation* CurrentStationClass;  // null after Exit
-// The arena slot the file and robot commands act on, or -1.
-extern long SelectedRobot;
-// Chronons per second: 240, 120, 60, 30, 12 or 2 (the two fastest run one
-// chronon per idle event).
-extern long CombatSpeed;
-// 6161 battle and status panel, 6162 status panel only, 6163 nothing.
-extern long CombatDisplay;
-// Paces the chronons at the slower speeds: restarted when a battle starts,
-// paused when it is stopped.
-extern wxStopWatch BattleTimer;
 extern wxHtmlHelpController* HelpController;
 // The combat speed chosen before the running tournament started, 0 when none
 // runs: the player may run a tournament at another speed (Fastest), and the

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kStatusWidth = 200;
-constexpr int kStatusRowHeight = 50;
 constexpr int kMinClientWidth = 540;
 constexpr int kMinClientHeight = 345;
 
@@ -90,7 +88,7 @@ void MainWindow::Click(wxMouseEvent& event) {
   if (CurrentStation == kStationArena) {
     // The status panel is the band at the right edge; each robot has a row.
     int width = GetClientSize().GetWidth();
-    if (width < kStatusWidth || event.GetX() <= width - kStatusWidth || event.GetY() < 0) return;
+    if (width < kColumnWidth || event.GetX() <= width - kColumnWidth || event.GetY() < 0) return;
     long row = event.GetY() / kStatusRowHeight;
     SelectedRobot = TheArena.IsRobot(static_cast<UWord>(row)) ? row : -1;
     RedrawArena(true);

@@ -14,14 +14,12 @@
 #include "core/arena/globals.h"
 #include "core/documents/hardware.h"
 #include "core/messages.h"
-#include "ui/shell/main.h"
-#include "ui/stations/UIarena.h"
+#include "ui/session.h"
+#include "ui/stations/statuspanel.h"
 
 cHardware HardwareStore;
 
 namespace {
-
-constexpr int kPanelWidth = 200;
 
 // A level table: the radio box's choices top to bottom; choice i stands for
 // top - step * i.
@@ -67,7 +65,6 @@ bool HARDWARE::*const kWeaponFields[10] = {
 };
 
 wxSize ClientSize() { return MainFrame != nullptr ? MainFrame->GetClientSize() : wxSize(0, 0); }
-bool HasRobot() { return SelectedRobot >= 0 && TheArena.IsRobot(static_cast<UWord>(SelectedRobot)); }
 
 wxRadioBox* MakeBox(wxWindow* parent, int id, const wxString& label, const std::vector<wxString>& choices) {
   return new wxRadioBox(parent, id, label, wxDefaultPosition, wxDefaultSize, static_cast<int>(choices.size()),
@@ -174,7 +171,7 @@ bool cHardware::Init() {
   wxSize client = ClientSize();
   storePanel =
       new wxPanel(MainFrame, kStorePanelId, wxPoint(0, 0),
-                  wxSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1)),
+                  wxSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1)),
                   wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
   leftColumn = new wxPanel(storePanel, kLeftColumnId, wxDefaultPosition, wxDefaultSize,
                            wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
@@ -196,7 +193,7 @@ bool cHardware::Init() {
     weaponChecks[k] = new wxCheckBox(rightColumn, kFirstWeaponId + k, kWeaponLabels[k]);
   Layout(*this);
 
-  if (HasRobot()) *hardware = TheArena.GetRobot(static_cast<UWord>(SelectedRobot)).GetHardware();
+  if (HasSelectedRobot()) *hardware = TheArena.GetRobot(static_cast<UWord>(SelectedRobot)).GetHardware();
   const HARDWARE& hw = *hardware;
   energyBox->SetSelection(LevelIndex(EnergyLevels(), hw.energy));
   damageBox->SetSelection(LevelIndex(DamageLevels(), hw.damage));
@@ -224,12 +221,12 @@ bool cHardware::Deinit() {
 void cHardware::Resize() {
   if (storePanel == nullptr) return;
   wxSize client = ClientSize();
-  storePanel->SetSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  storePanel->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   Layout(*this);
 }
 
 void cHardware::Update() {
-  if (storePanel == nullptr || hardware == nullptr || !HasRobot()) return;
+  if (storePanel == nullptr || hardware == nullptr || !HasSelectedRobot()) return;
   HARDWARE& hw = *hardware;
   hw.energy = LevelValue(EnergyLevels(), energyBox);
   hw.damage = LevelValue(DamageLevels(), damageBox);
@@ -250,13 +247,14 @@ void cHardware::Update() {
   // GTK 3 that wipes the store's controls from the screen.
   if (MainFrame != nullptr) {
     wxSize client = ClientSize();
-    MainFrame->RefreshRect(wxRect(client.GetWidth() - kPanelWidth, 0, kPanelWidth, client.GetHeight()), true);
+    MainFrame->RefreshRect(wxRect(client.GetWidth() - kColumnWidth, 0, kColumnWidth, client.GetHeight()),
+                           true);
   }
 }
 
 void cHardware::Redraw(wxDC& dc) {
   wxSize client = ClientSize();
-  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kPanelWidth;
+  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kColumnWidth;
   dc.SetPen(*wxBLACK_PEN);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

@@ -15,22 +15,18 @@
 #include "core/arena/globals.h"
 #include "core/language/keywords.h"
 #include "core/messages.h"
-#include "ui/shell/main.h"
-#include "ui/shell/prompter.h"
-#include "ui/stations/UIarena.h"
+#include "ui/prompter.h"
+#include "ui/session.h"
+#include "ui/stations/statuspanel.h"
 #include "ui/stations/textconv.h"
 
 cEditor DraftingBoard;
 
 namespace {
 
-constexpr int kPanelWidth = 200;
 constexpr wxWindowID kSourceTextId = 7999;
 
 wxSize ClientSize() { return MainFrame != nullptr ? MainFrame->GetClientSize() : wxSize(0, 0); }
-
-bool HasRobot() { return SelectedRobot >= 0 && TheArena.IsRobot(static_cast<UWord>(SelectedRobot)); }
-Robot* SelectedBot() { return HasRobot() ? &TheArena.GetRobot(static_cast<UWord>(SelectedRobot)) : nullptr; }
 
 // The keyword sets of the colouring, from the language's one keyword list.
 struct KeywordSets {
@@ -131,7 +127,7 @@ bool cEditor::Init() {
     sourceText->SetEOLMode(wxSTC_EOL_LF);
   sourceText->EmptyUndoBuffer();
   wxSize client = ClientSize();
-  sourceText->SetSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  sourceText->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   sourceText->SetSavePoint();
   sourceText->SetFocus();
   ReadDates();
@@ -208,7 +204,8 @@ void cEditor::ReadDates() {
 void cEditor::RefreshColumn() {
   if (MainFrame == nullptr) return;
   wxSize client = ClientSize();
-  MainFrame->RefreshRect(wxRect(client.GetWidth() - kPanelWidth, 0, kPanelWidth, client.GetHeight()), false);
+  MainFrame->RefreshRect(wxRect(client.GetWidth() - kColumnWidth, 0, kColumnWidth, client.GetHeight()),
+                         false);
 }
 
 void cEditor::CompileSucceeded() {
@@ -248,12 +245,12 @@ void cEditor::Commit() {
 void cEditor::Resize() {
   if (sourceText == nullptr) return;
   wxSize client = ClientSize();
-  sourceText->SetSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  sourceText->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
 }
 
 void cEditor::Redraw(wxDC& dc) {
   wxSize client = ClientSize();
-  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kPanelWidth;
+  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kColumnWidth;
   if (textFont != nullptr) dc.SetFont(*textFont);
   const int ch = dc.GetCharHeight();
   dc.SetPen(*wxBLACK_PEN);

@@ -1,6 +1,13 @@
-// The interface of the six stations (the switchable work areas of the main
+// The interface of the stations (the switchable work areas of the main
 // window). Each divides the client area into a work area on the left and a
-// column 200 pixels wide at the right edge.
+// column kColumnWidth (200) pixels wide at the right edge.
+//
+// A station lives in its own file under ui/stations/ and includes only the
+// core, ui/session.h (and the prompter and data path beside it), ui/widgets/
+// and this interface, never ui/shell/: the shell knows every station, a
+// station knows none of the shell. The shell makes it current through
+// SwitchStation and reaches it through these calls; see the command table in
+// ui/shell/commands.cpp for how a new station is added.
 #pragma once
 
 class wxDC;

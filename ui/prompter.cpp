@@ -1,4 +1,4 @@
-#include "ui/shell/prompter.h"
+#include "ui/prompter.h"
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
