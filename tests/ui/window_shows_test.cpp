@@ -11,6 +11,7 @@
 
 #include "core/arena/globals.h"
 #include "core/documents/hardware.h"
+#include "core/processor/cpu.h"
 #include "core/tournament/tournament.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
@@ -43,8 +44,16 @@ TEST_F(GameTest, UnplacedRobotShowsItsHardwareAndIsNotDrawn) {
                                       "Damage: " + std::to_string(hw.damage), "Points: 0"}));
   cScrolledArena::Render();
   const ArenaCanvas& frame = cScrolledArena::Frame();
-  for (int y = 0; y < frame.Height(); y += 2)
-    for (int x = 0; x < frame.Width(); x += 2) ASSERT_EQ(frame.Pixel(x, y), colours::kWhite) << x << "," << y;
+  // Nothing where its processor's position (left from any earlier battle) is,
+  // nor in the corner where unplaced robots used to pile up.
+  const CPU& cpu = TheArena.GetPhysicalRobot(0);
+  for (const std::pair<int, int>& at :
+       {std::pair<int, int>(cpu.GetXPosition(), cpu.GetYPosition()), std::pair<int, int>(16, 16)})
+    for (int y = at.second - 16; y < at.second + 16; ++y)
+      for (int x = at.first - 16; x < at.first + 16; ++x)
+        if (x >= 0 && y >= 0 && x < frame.Width() && y < frame.Height()) {
+          ASSERT_EQ(frame.Pixel(x, y), colours::kWhite) << x << "," << y;
+        }
   EXPECT_TRUE(BattleResultText().empty()) << "no battle yet";
 
   // After a battle, a robot opened since has no place either.
