@@ -48,6 +48,7 @@ bool Arena::AddRobot(Robot& robot) {
   slot.cpu.SetHardware(slot.robot.GetHardware());
   slot.cpu.ClearHistory();
   slot.cpu.SetKiller(0);
+  slot.placed = false;
   ++numRobots;
   ShowSlotIcon(numRobots - 1);
   return true;
@@ -65,6 +66,7 @@ bool Arena::OpenRobot(const char* path) {
   slot.cpu.SetHardware(slot.robot.GetHardware());
   slot.cpu.ClearHistory();
   slot.cpu.SetKiller(0);
+  slot.placed = false;
   ++numRobots;
   ShowSlotIcon(numRobots - 1);
   return loaded;
@@ -187,6 +189,7 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
     cpu.SetBytecode(robot.GetBytecode(), static_cast<Word>(robot.GetCodeLength()));
     cpu.SetHardware(robot.GetHardware());
     cpu.Initialize();
+    slots[i]->placed = true;
   }
   // Placement: at least 30 units from every wall and, within 1000 attempts,
   // at least 75 from every robot placed before (else the last spot drawn).

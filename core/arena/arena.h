@@ -26,6 +26,9 @@
 struct RobotSlot {
   Robot robot;
   CPU cpu;
+  // Whether a battle has placed this robot since it came into the arena;
+  // until then its processor holds no position and no figures of its own.
+  bool placed = false;
 };
 
 // Texts of the killer codes 0, -1, -2, -3, indexed by the negated code.
@@ -89,6 +92,9 @@ class Arena {
   Word GetStartHistory(UWord slot, int cell) const;
 
   bool IsRobot(UWord index) const { return index < numRobots; }
+  // A robot is placed by the start of a battle; one added since has no place
+  // (and no energy or damage of its own) yet.
+  bool IsPlaced(UWord index) const { return index < numRobots && slots[index]->placed; }
   // For an index that holds no robot: "Non-existant robot %u requested", the
   // battle stops and slot 0's object is returned.
   Robot& GetRobot(UWord index);

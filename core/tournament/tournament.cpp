@@ -174,8 +174,12 @@ void cTournament::StartBattle(bool sameSeed) {
 
 bool cTournament::SimulateChronon() {
   battleState = 0;
-  if (!TheArena.SimulateChronon() && windDown > 0) --windDown;
+  const bool goesOn = TheArena.SimulateChronon();
   ++tournamentChronons;
+  // A battle stopped during the chronon (the player answered a robot's error
+  // with Yes) was scored by StopBattle: one bout, one score.
+  if (battleState == 2) return false;
+  if (!goesOn && windDown > 0) --windDown;
   const UWord chronon = TheArena.GetChronon();
 
   // A bout that has ended runs on for the wind-down; an undecided tournament

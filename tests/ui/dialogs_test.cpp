@@ -20,14 +20,6 @@
 
 namespace {
 
-int PressKey(wxDialog& dialog, int key) {
-  wxKeyEvent press(wxEVT_CHAR_HOOK);
-  press.m_keyCode = key;
-  press.SetEventObject(&dialog);
-  dialog.GetEventHandler()->ProcessEvent(press);
-  return dialog.GetReturnCode();
-}
-
 std::vector<wxString> Entries(wxDialog& dialog) {
   wxListBox* list = XRCCTRL(dialog, "listbox10", wxListBox);
   std::vector<wxString> out;

@@ -101,6 +101,8 @@ TEST_F(GameTest, OpenSaveAndSaveAsWriteRealFiles) {
   prompter.fileAnswers = {copy};
   Command(kCmdSaveAs);
   EXPECT_EQ(prompter.files.back().message, "Choose a filename");
+  // The dialog offers the robot's name, in the folder of its file.
+  EXPECT_EQ(prompter.files.back().initial, wxString(Scratch("Gunner Two.bot")));
   Robot saved = LoadFile(copy);
   ASSERT_NE(saved.GetSource(), nullptr);
   EXPECT_EQ(std::string(saved.GetSource()), "{ edited } main: main jump");

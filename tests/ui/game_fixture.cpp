@@ -19,7 +19,7 @@
 #include "support/paths.h"
 #include "ui/shell/app.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
+#include "ui/datapath.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
 #include "ui/shell/prefs.h"
@@ -40,8 +40,9 @@ int ScriptedPrompter::Message(wxWindow*, const wxString& text, const wxString& c
   return (style & wxYES_NO) ? wxID_NO : wxID_OK;
 }
 
-wxString ScriptedPrompter::File(wxWindow*, const wxString& message, const wxString& wildcard, long style) {
-  files.push_back({message, wildcard, style});
+wxString ScriptedPrompter::File(wxWindow*, const wxString& message, const wxString& wildcard, long style,
+                                const wxString& initial) {
+  files.push_back({message, wildcard, style, initial});
   if (fileAnswers.empty()) {
     ADD_FAILURE() << "unexpected file dialog: " << message;
     return wxString();
@@ -102,6 +103,14 @@ int Press(wxDialog& dialog, int id) {
 
 DialogAnswer PressButton(int id) {
   return [id](wxDialog& dialog) { return Press(dialog, id); };
+}
+
+int PressKey(wxDialog& dialog, int key) {
+  wxKeyEvent press(wxEVT_CHAR_HOOK);
+  press.m_keyCode = key;
+  press.SetEventObject(&dialog);
+  dialog.GetEventHandler()->ProcessEvent(press);
+  return dialog.GetReturnCode();
 }
 
 DialogAnswer CloseBox() {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/shell/prompter.h"
+#include "ui/prompter.h"
 
 struct AskedMessage {
   wxString text;
@@ -25,6 +25,7 @@ struct AskedFile {
   wxString message;
   wxString wildcard;
   long style;
+  wxString initial;
 };
 
 struct AskedText {
@@ -38,7 +39,8 @@ using DialogAnswer = std::function<int(wxDialog&)>;
 class ScriptedPrompter : public Prompter {
  public:
   int Message(wxWindow* parent, const wxString& text, const wxString& caption, long style) override;
-  wxString File(wxWindow* parent, const wxString& message, const wxString& wildcard, long style) override;
+  wxString File(wxWindow* parent, const wxString& message, const wxString& wildcard, long style,
+                const wxString& initial = wxString()) override;
   bool Text(wxWindow* parent, const wxString& prompt, const wxString& caption, const wxString& value,
             wxString* answer) override;
   int Modal(wxDialog& dialog) override;
@@ -71,6 +73,9 @@ int Press(wxDialog& dialog, int id);
 DialogAnswer PressButton(int id);
 // Sends the dialog's close box.
 DialogAnswer CloseBox();
+// A key as the toolkit hands it to a dialog before its controls see it;
+// returns the dialog's end code.
+int PressKey(wxDialog& dialog, int key);
 
 // Sends one command as the menu would.
 void Command(int id);

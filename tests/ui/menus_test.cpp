@@ -10,7 +10,7 @@
 #include "core/arena/globals.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
+#include "ui/datapath.h"
 #include "ui/shell/main.h"
 #include "ui/stations/editor.h"
 
@@ -126,13 +126,29 @@ TEST_F(MenuTest, DisplaySpeedTeamAndMaxPoints) {
     EXPECT_TRUE(MenuChecked(speed.first));
   }
 
-  prompter.textAnswers = {{true, "  7"}, {true, "seven"}};
+  prompter.textAnswers = {{true, "  7"}, {true, "seven"}, {false, ""}};
   Command(kCmdSetTeam);
   EXPECT_EQ(prompter.texts.back().caption, "Robot Team");
   EXPECT_EQ(prompter.texts.back().value, "0");
   EXPECT_EQ(TheArena.GetPhysicalRobot(0).GetTeam(), 7u);
+  // What is not a team number is refused with a message and asked again
+  // (here cancelled): the robot keeps its team.
   Command(kCmdSetTeam);
-  EXPECT_EQ(TheArena.GetPhysicalRobot(0).GetTeam(), 0u);
+  EXPECT_EQ(TheArena.GetPhysicalRobot(0).GetTeam(), 7u);
+  ASSERT_EQ(prompter.ErrorTexts().size(), 1u);
+  EXPECT_EQ(prompter.ErrorTexts()[0], "A team number is a whole number from 0 (no team) to 4294967295.");
+  EXPECT_EQ(prompter.texts.back().value, "seven");
+  for (const char* refused : {"abc", "", "12abc", "-1", "4294967296"}) {
+    prompter.textAnswers = {{true, refused}, {true, " 0 "}};
+    Command(kCmdSetTeam);
+    EXPECT_EQ(prompter.texts[prompter.texts.size() - 2].value, "7") << refused;
+    EXPECT_EQ(TheArena.GetPhysicalRobot(0).GetTeam(), 0u) << refused;
+    prompter.textAnswers = {{true, "7"}};
+    Command(kCmdSetTeam);
+  }
+  prompter.textAnswers = {{true, "4294967295"}};
+  Command(kCmdSetTeam);
+  EXPECT_EQ(TheArena.GetPhysicalRobot(0).GetTeam(), 4294967295u);
 
   prompter.textAnswers = {{true, "150"}, {false, "999"}};
   Command(kCmdSetMaxPoints);

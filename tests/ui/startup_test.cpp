@@ -8,7 +8,7 @@
 #include "core/arena/globals.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
+#include "ui/datapath.h"
 #include "ui/shell/main.h"
 #include "ui/shell/menus.h"
 #include "ui/stations/UIarena.h"

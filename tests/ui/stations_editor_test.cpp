@@ -65,6 +65,10 @@ TEST_P(CompileErrorSelection, SelectsTheFaultyToken) {
       << "the offset the compiler gave";
   const int line = DraftingBoard.sourceText->LineFromPosition(DraftingBoard.sourceText->GetSelectionStart());
   EXPECT_TRUE(DraftingBoard.sourceText->MarkerGet(line) & (1 << cEditor::kErrorMarker)) << "marked line";
+  // The message names the marked line too.
+  const std::string prefix = "Line " + std::to_string(line + 1) + ": ";
+  EXPECT_EQ(Prompts().boxes.back().text.substr(0, prefix.size()), prefix) << Prompts().boxes.back().text;
+  EXPECT_EQ(DraftingBoard.LineOf(SelectionStart()), line + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

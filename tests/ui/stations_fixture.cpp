@@ -16,7 +16,7 @@
 #include "tests/support/paths.h"
 #include "ui/shell/arenaview.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
+#include "ui/datapath.h"
 #include "ui/shell/gantrex.h"
 #include "ui/shell/main.h"
 #include "ui/stations/UIarena.h"

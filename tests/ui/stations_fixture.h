@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/documents/robot.h"
-#include "ui/shell/prompter.h"
+#include "ui/prompter.h"
 
 namespace stations_test {
 

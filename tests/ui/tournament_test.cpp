@@ -16,6 +16,7 @@
 #include "ui/shell/commands.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
+#include "ui/stations/UIarena.h"
 
 namespace {
 
@@ -73,8 +74,20 @@ TEST_F(GameTest, TournamentRunsThroughTheThreeDialogsToItsReport) {
   EXPECT_EQ(TournamentManager.GetType(), 4);
   EXPECT_EQ(TournamentManager.GetRosterSize(), 2u);
 
+  // The title tells of this tournament from its first bout on.
+  EXPECT_EQ(MainFrame->GetTitle(), "Gantrex II: Tournament: bout 1 of 1");
+  // The tournament may run at Fastest; the speed chosen before comes back.
+  const long speedBefore = CombatSpeed;
+  Command(kCmdFastest);
+  wxString shown;
+  prompter.dialogAnswers = {[&shown](wxDialog& dialog) {
+    if (ReportDialog* reportDialog = dynamic_cast<ReportDialog*>(&dialog))
+      shown = reportDialog->GetReportText();
+    return Press(dialog, kIdOK);
+  }};
   RunBattleToEnd(100000);
   EXPECT_FALSE(TournamentManager.IsTournamentRunning());
+  Pump();
   ASSERT_TRUE(wxFileName::FileExists(report));
   std::ifstream in(report);
   std::stringstream text;
@@ -82,6 +95,11 @@ TEST_F(GameTest, TournamentRunsThroughTheThreeDialogsToItsReport) {
   EXPECT_NE(text.str().find("Gunner"), std::string::npos);
   EXPECT_NE(text.str().find("Jumper"), std::string::npos);
   EXPECT_TRUE(prompter.ErrorTexts().empty());
+  // The ranked report is shown in the game.
+  ASSERT_EQ(prompter.dialogs.size(), 4u);
+  EXPECT_EQ(prompter.dialogs[3], "TournamentReport");
+  EXPECT_EQ(shown, wxString::FromUTF8(text.str().c_str()));
+  EXPECT_EQ(CombatSpeed, speedBefore);
 }
 
 TEST_F(GameTest, CancelledSaveQuestionEndsTheTournamentCommandFirst) {

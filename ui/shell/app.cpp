@@ -6,9 +6,9 @@
 
 #include "core/arena/robomath.h"
 #include "core/messages.h"
+#include "ui/datapath.h"
 #include "ui/shell/arenaview.h"
 #include "ui/shell/commands.h"
-#include "ui/shell/datapath.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/gantrex.h"
 #include "ui/shell/main.h"
@@ -88,6 +88,15 @@ bool GantrexApp::OnInit() {
   CurrentStation = kStationArena;
 
   MainFrame->Show();
+  // The splash was made before the main window was shown: it goes back on top
+  // (a window manager would otherwise leave it behind the main window).
+  if (wxWindow* splash = wxWindow::FindWindowByName("rsrcSplash")) {
+    splash->Raise();
+    wxTheApp->CallAfter([] {
+      if (MainFrame == nullptr) return;
+      if (wxWindow* still = wxWindow::FindWindowByName("rsrcSplash")) still->Raise();
+    });
+  }
   // Files dropped on the window or named on the command line (as a file
   // manager names the robot the player opened) are opened like File > Open.
   MainFrame->SetDropTarget(new FileDropTarget);

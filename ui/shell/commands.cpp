@@ -1,4 +1,5 @@
-// The menu commands and their enabling rules.
+// The menu commands: their handlers, their enabling rules and the command
+// table made of them (at the end of the anonymous namespace).
 #include "ui/shell/commands.h"
 
 #include <wx/busyinfo.h>
@@ -19,11 +20,11 @@
 #include "core/messages.h"
 #include "core/processor/cpu.h"
 #include "core/tournament/tournament.h"
+#include "ui/prompter.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
-#include "ui/shell/prompter.h"
 #include "ui/shell/wildcards.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
@@ -71,17 +72,8 @@ bool AskRobotName(Robot& robot, const wxString& initial) {
 void RemoveSelectedRobot() {
   TournamentManager.RemoveRobot(static_cast<UWord>(SelectedRobot));
   SelectedRobot = TheArena.IsRobot(0) ? 0 : -1;
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
 }
-
-// The enabling and check rules of the menu items. An item without a rule for
-// enabling or checking keeps that state.
-struct ItemState {
-  bool setEnable = false;
-  bool enable = false;
-  bool setCheck = false;
-  bool check = false;
-};
 
 ItemState Enabled(bool enable) {
   ItemState state;
@@ -97,90 +89,69 @@ ItemState Checked(bool check) {
   return state;
 }
 
-ItemState RuleOf(int id) {
-  const bool draftingBoard = CurrentStation == kStationDraftingBoard;
-  const bool iconFactory = CurrentStation == kStationIconFactory;
-  switch (id) {
-    case kCmdNew:
-    case kCmdOpen:
-      return Enabled(ArenaCurrent() && !BattleInProgress() && Room());
-    case kCmdSave:
-      return Enabled(RobotSelected() &&
-                     (Selected().IsModified() || (draftingBoard && DraftingBoard.IsTextModified())));
-    case kCmdSaveAs:
-    case kCmdRename:
-      return Enabled(RobotSelected() && !BattleInProgress());
-    case kCmdDuplicate:
-      return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected() && Room());
-    case kCmdRevert: {
-      // Only a robot whose file exists can go back to it.
-      bool enable = ArenaCurrent() && !BattleInProgress() && RobotSelected() && Selected().IsModified();
-      if (enable) {
-        const char* file = Selected().GetSaveFile();
-        enable = file != nullptr && wxFileName::FileExists(wxString(file, *wxConvFileName));
-      }
-      return Enabled(enable);
-    }
-    case kCmdClose:
-      return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected());
-    case kCmdUndo:
-      return Enabled(draftingBoard && DraftingBoard.CanUndo());
-    case kCmdRedo:
-      return Enabled(false);
-    case kCmdCut:
-      return Enabled((draftingBoard && DraftingBoard.CanCut()) || iconFactory);
-    case kCmdCopy:
-      return Enabled((draftingBoard && DraftingBoard.CanCopy()) || iconFactory);
-    case kCmdPaste:
-      return Enabled((draftingBoard && DraftingBoard.CanPaste()) || (iconFactory && cIcon::CanPaste()));
-    case kCmdClear:
-      if (iconFactory) return Enabled(true);
-      if (!DraftingBoard.Exists()) return ItemState();
-      return Enabled(draftingBoard && DraftingBoard.HasSelection());
-    case kCmdSelectAll:
-    case kCmdCompile:
-      return Enabled(draftingBoard);
-    case kCmdCountInstructions:
-      return Enabled(DraftingBoard.Exists() && DraftingBoard.HasSelection());
-    case kStationArena:
-      return Checked(CurrentStation == kStationArena);
-    case kStationDraftingBoard:
-    case kStationHardwareStore:
-    case kStationIconFactory: {
-      ItemState state = Enabled(RobotSelected() && TheArena.GetNumRobots() >= 1 && !BattleInProgress());
-      state.setCheck = true;
-      state.check = CurrentStation == id;
-      return state;
-    }
-    case kCmdStartBattle:
-    case kCmdReplayBattle:
-      return Enabled(ArenaCurrent() && TheArena.GetNumRobots() >= 1);
-    case kCmdZoomIn:
-      return Enabled(ArenaCurrent());
-    case kCmdZoomOut:
-      return Enabled(ArenaCurrent() && UIArena.zoomLevel > 1);
-    case kCmdSetTeam:
-      return Enabled(ArenaCurrent() && RobotSelected() && !BattleInProgress());
-    case kCmdTournament:
-    case kCmdSetMaxPoints:
-      return Enabled(ArenaCurrent() && !BattleInProgress());
-    case kCmdDisplayBattle:
-    case kCmdDisplayStats:
-    case kCmdDisplayNothing:
-      return Checked(CombatDisplay == id);
-    case kCmdFastest:
-    case kCmdFast:
-    case kCmdNormal:
-    case kCmdSlow:
-    case kCmdSlower:
-    case kCmdSlowest:
-      return Checked(CombatSpeed == SpeedOfCommand(id));
-    case kCmdAbout:
-      return Enabled(!BattleInProgress());
-    default:
-      return ItemState();
-  }
+// The enabling and check rules of the menu items (the "rule" column of the
+// command table below).
+bool DraftingBoardCurrent() { return CurrentStation == kStationDraftingBoard; }
+bool IconFactoryCurrent() { return CurrentStation == kStationIconFactory; }
+
+ItemState ArenaRoomRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress() && Room()); }
+ItemState SaveRule(int) {
+  return Enabled(RobotSelected() && (Selected().IsModified() || (CurrentStationClass != nullptr &&
+                                                                 CurrentStationClass->HasPendingEdits())));
 }
+ItemState RobotNoBattleRule(int) { return Enabled(RobotSelected() && !BattleInProgress()); }
+ItemState DuplicateRule(int) {
+  return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected() && Room());
+}
+ItemState RevertRule(int) {
+  // Only a robot whose file exists can go back to it.
+  bool enable = ArenaCurrent() && !BattleInProgress() && RobotSelected() && Selected().IsModified();
+  if (enable) {
+    const char* file = Selected().GetSaveFile();
+    enable = file != nullptr && wxFileName::FileExists(wxString(file, *wxConvFileName));
+  }
+  return Enabled(enable);
+}
+ItemState ArenaRobotNoBattleRule(int) {
+  return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected());
+}
+ItemState UndoRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.CanUndo()); }
+ItemState NeverRule(int) { return Enabled(false); }
+ItemState CutRule(int) {
+  return Enabled((DraftingBoardCurrent() && DraftingBoard.CanCut()) || IconFactoryCurrent());
+}
+ItemState CopyRule(int) {
+  return Enabled((DraftingBoardCurrent() && DraftingBoard.CanCopy()) || IconFactoryCurrent());
+}
+ItemState PasteRule(int) {
+  return Enabled((DraftingBoardCurrent() && DraftingBoard.CanPaste()) ||
+                 (IconFactoryCurrent() && cIcon::CanPaste()));
+}
+ItemState ClearRule(int) {
+  if (IconFactoryCurrent()) return Enabled(true);
+  if (!DraftingBoard.Exists()) return ItemState();
+  return Enabled(DraftingBoardCurrent() && DraftingBoard.HasSelection());
+}
+ItemState DraftingBoardRule(int) { return Enabled(DraftingBoardCurrent()); }
+ItemState CountRule(int) { return Enabled(DraftingBoard.Exists() && DraftingBoard.HasSelection()); }
+ItemState ArenaStationRule(int) { return Checked(ArenaCurrent()); }
+ItemState EditingStationRule(int id) {
+  ItemState state = Enabled(RobotSelected() && TheArena.GetNumRobots() >= 1 && !BattleInProgress());
+  state.setCheck = true;
+  state.check = CurrentStation == id;
+  return state;
+}
+ItemState BattleRule(int id) {
+  ItemState state = Enabled(ArenaCurrent() && TheArena.GetNumRobots() >= 1);
+  if (id == kCmdStartBattle) state.label = BattleInProgress() ? kStopBattleLabel : kStartBattleLabel;
+  return state;
+}
+ItemState ArenaRule(int) { return Enabled(ArenaCurrent()); }
+ItemState ZoomOutRule(int) { return Enabled(ArenaCurrent() && UIArena.zoomLevel > 1); }
+ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress()); }
+ItemState DisplayRule(int id) { return Checked(CombatDisplay == id); }
+ItemState SpeedRule(int id) { return Checked(CombatSpeed == SpeedOfCommand(id)); }
+ItemState NoBattleRule(int) { return Enabled(!BattleInProgress()); }
 
 // ---------------------------------------------------------------------------
 // File menu
@@ -197,7 +168,7 @@ void NewRobot() {
   robot.SetHardware(hardware);
   TournamentManager.AddRobot(robot);
   SelectedRobot = static_cast<long>(TheArena.GetNumRobots()) - 1;
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
 }
 
 void OpenRobot() {
@@ -216,7 +187,7 @@ void DuplicateRobot() {
   // A copy that did not fit must not pass its team to another robot.
   if (!TournamentManager.AddRobot(Selected())) return;
   TheArena.GetPhysicalRobot(TheArena.GetNumRobots() - 1).SetTeam(team);
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
 }
 
 void SaveRobot() {
@@ -226,10 +197,23 @@ void SaveRobot() {
   Selected().Save();
 }
 
+// The file Save As offers: the robot's name as a file name, in the folder of
+// its present file.
+wxString SuggestedFile(const Robot& robot) {
+  wxString name = RobotName(robot);
+  for (wxUniCharRef c : name)
+    if (c == '/' || c == '\\' || c == ':' || c < 32) c = '_';
+  wxFileName file;
+  if (const char* saveFile = robot.GetSaveFile()) file.Assign(wxString(saveFile, *wxConvFileName));
+  file.SetName(name);
+  file.SetExt("bot");
+  return file.GetFullPath();
+}
+
 void SaveRobotAs() {
   if (!RobotSelected()) return;
   wxString path = CurrentPrompter().File(MainFrame, "Choose a filename", kRobotWildcard,
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, SuggestedFile(Selected()));
   if (path.empty()) return;
   // Like Save: the station's pending edits belong in the file.
   if (CurrentStationClass != nullptr) CurrentStationClass->Update();
@@ -241,23 +225,8 @@ void SaveRobotAs() {
 void CloseRobot() {
   if (!RobotSelected()) return;
   Robot& robot = Selected();
-  if (!robot.IsModified()) {
+  if (!robot.IsModified() || AskToSaveRobot(robot, "closing", true) != SaveAnswer::kKept)
     RemoveSelectedRobot();
-    return;
-  }
-  wxString text =
-      wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore closing?", RobotName(robot));
-  int answer = AskSaveChanges(text, true);
-  if (answer == kIdDontSave) {
-    RemoveSelectedRobot();
-  } else if (answer == kIdSave) {
-    bool saved;
-    {
-      wxBusyCursor busy;
-      saved = robot.Save();
-    }
-    if (saved) RemoveSelectedRobot();
-  }
 }
 
 void RevertRobot() {
@@ -281,13 +250,13 @@ void RevertRobot() {
   UWord slot = static_cast<UWord>(SelectedRobot);
   TheArena.GetPhysicalRobot(slot).SetHardware(robot.GetHardware());
   SetIcon(SelectedRobot, robot.IsIcon(0) ? robot.GetIcon(0) : nullptr);
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
 }
 
 void RenameRobot() {
   if (!RobotSelected()) return;
   if (!AskRobotName(Selected(), RobotName(Selected()))) return;
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
 }
 
 void Exit() {
@@ -322,21 +291,14 @@ void CompileSelected() {
     char stamp[32];
     FormatDateStamp(stamp);
     robot.SetCodeDate(stamp);
+    DraftingBoard.CompileSucceeded();
     BeepAtUser();
   }
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
 }
 
 // ---------------------------------------------------------------------------
 // Arena menu
-
-void StopBattleNow(bool repaint) {
-  UIArena.StopBattle();
-  BattleTimer.Pause();
-  MainMenu->SetLabel(kCmdStartBattle, kStartBattleLabel);
-  ResetIcons();
-  if (repaint) MainFrame->RepaintAll();
-}
 
 void StartOrStopBattle(int id) {
   if (BattleInProgress()) {
@@ -347,26 +309,47 @@ void StartOrStopBattle(int id) {
   UIArena.StartBattle(id == kCmdReplayBattle);
   // A robot error answered Yes during the start has asked for the battle to stop.
   if (BattleStopRequested) {
-    BattleStopRequested = false;
     StopBattleNow(false);
     return;
   }
   if (!BattleInProgress()) return;
   UIArena.ResetFramerate();
-  MainFrame->RedrawArena(true);
+  TheMainWindow()->RedrawArena(true);
   MainMenu->SetLabel(kCmdStartBattle, kStopBattleLabel);
   BattleTimer.Start(0);
+}
+
+// A team number: blanks around whole digits, at most 4294967295.
+bool ReadTeam(const wxString& text, UWord* team) {
+  wxString digits = text;
+  digits.Trim(true).Trim(false);
+  if (digits.empty() || digits.length() > 10) return false;
+  for (wxUniChar c : digits)
+    if (c < '0' || c > '9') return false;
+  unsigned long long value = 0;
+  if (!digits.ToULongLong(&value) || value > 0xFFFFFFFFull) return false;
+  *team = static_cast<UWord>(value);
+  return true;
 }
 
 void SetTeam() {
   if (!RobotSelected()) return;
   CPU& cpu = TheArena.GetPhysicalRobot(static_cast<UWord>(SelectedRobot));
-  wxString answer;
-  if (!CurrentPrompter().Text(MainFrame, "Enter the team number for this robot:", "Robot Team",
-                              wxString::Format("%lu", static_cast<unsigned long>(cpu.GetTeam())), &answer))
-    return;
-  cpu.SetTeam(ReadUnsigned(answer));
-  MainFrame->RepaintAll();
+  wxString value = wxString::Format("%lu", static_cast<unsigned long>(cpu.GetTeam()));
+  UWord team = 0;
+  // An answer that is not a team number is refused and asked again; reading
+  // it as team 0 would silently take the robot out of its team.
+  for (;;) {
+    wxString answer;
+    if (!CurrentPrompter().Text(MainFrame, "Enter the team number for this robot:", "Robot Team", value,
+                                &answer))
+      return;
+    if (ReadTeam(answer, &team)) break;
+    Error("A team number is a whole number from 0 (no team) to 4294967295.");
+    value = answer;
+  }
+  cpu.SetTeam(team);
+  TheMainWindow()->RepaintAll();
 }
 
 void SetMaxPoints() {
@@ -394,16 +377,7 @@ void RunTournament() {
   SelectedRobot = -1;
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
     Robot& robot = TheArena.GetRobot(i);
-    if (!robot.IsModified()) continue;
-    wxString text =
-        wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore closing?", RobotName(robot));
-    int answer = AskSaveChanges(text, true);
-    if (answer == kIdSave) {
-      wxBusyCursor busy;
-      if (!robot.Save()) return;
-    } else if (answer != kIdDontSave) {
-      return;
-    }
+    if (robot.IsModified() && AskToSaveRobot(robot, "closing", true) == SaveAnswer::kKept) return;
   }
 
   TournamentDialog typeDialog(MainFrame);
@@ -425,9 +399,19 @@ void RunTournament() {
 
   std::vector<const char*> paths;
   for (const std::string& robot : robots) paths.push_back(robot.c_str());
-  TournamentManager.StartTournament(
-      static_cast<UWord>(paths.size()), paths.data(), ToPath(report).c_str(), type, params.GetSoloPerRound(),
-      params.GetGroupPerRound(), params.GetGroupPerRobot(), params.GetWCSoloPerRound(), params.GetWCGroup());
+  BattleStopRequested = false;
+  const long speed = SpeedBeforeTournament != 0 ? SpeedBeforeTournament : CombatSpeed;
+  if (!TournamentManager.StartTournament(static_cast<UWord>(paths.size()), paths.data(),
+                                         ToPath(report).c_str(), type, params.GetSoloPerRound(),
+                                         params.GetGroupPerRound(), params.GetGroupPerRobot(),
+                                         params.GetWCSoloPerRound(), params.GetWCGroup()))
+    return;
+  // Speed choices made during the tournament last until it ends.
+  SpeedBeforeTournament = speed;
+  // The title says what runs now, not how the last tournament ended.
+  SetTitle(wxString::Format("Tournament: bout 1 of %lu",
+                            static_cast<unsigned long>(TournamentManager.GetPlannedBouts()))
+               .utf8_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -443,139 +427,169 @@ void ShowAbout() {
   if (about.IsLoaded()) CurrentPrompter().Modal(about);
 }
 
+// ---------------------------------------------------------------------------
+// Handlers of the command table that are one line each.
+
+template <void (*F)()>
+void Run(int) {
+  F();
+}
+
+void Undo(int) {
+  if (DraftingBoard.Exists() && DraftingBoard.CanUndo()) DraftingBoard.Undo();
+}
+void Redo(int) {
+  if (DraftingBoard.Exists() && DraftingBoard.CanRedo()) DraftingBoard.Redo();
+}
+void Cut(int) {
+  if (DraftingBoardCurrent() && DraftingBoard.CanCut()) DraftingBoard.Cut();
+  if (IconFactoryCurrent()) IconFactory.Cut();
+}
+void Copy(int) {
+  if (DraftingBoardCurrent() && DraftingBoard.CanCopy()) DraftingBoard.Copy();
+  if (IconFactoryCurrent()) IconFactory.Copy();
+}
+void Paste(int) {
+  if (DraftingBoardCurrent() && DraftingBoard.CanPaste()) DraftingBoard.Paste();
+  if (IconFactoryCurrent()) IconFactory.Paste();
+}
+void Clear(int) {
+  if (DraftingBoardCurrent() && DraftingBoard.HasSelection()) DraftingBoard.Clear();
+  if (IconFactoryCurrent()) IconFactory.Clear();
+}
+void SelectAll(int) {
+  if (DraftingBoard.Exists()) DraftingBoard.SelectAll();
+}
+void SwitchTo(int id) { SwitchStation(id); }
+void SetDisplay(int id) { CombatDisplay = id; }
+void SetSpeed(int id) { CombatSpeed = SpeedOfCommand(id); }
+
+// ---------------------------------------------------------------------------
+// The command table. One row per command of the main window, in menu order:
+// the menu bar (BuildMenuBar), the accelerator table (the key after the tab of
+// each label, then the row's further keys), the enabling of the items
+// (UpdateMenu) and the dispatch (OnMenu) are all made from these rows.
+//
+// To add a command: give it an id in the Command enum (ui/session.h), write
+// its handler (and, when it is not always available, its rule) above, and add
+// its row here where its item goes in the menu. A command without a menu item
+// (kind kNoItem) is reached only through its keys.
+//
+// To add a station: write it as a cStation in its own file under
+// ui/stations/ (it includes only core/, ui/session.h, ui/widgets/ and
+// ui/stations/station.h), give it a View id in ui/session.h, a row in the View
+// menu below (handler SwitchTo, rule EditingStationRule), and list it in
+// StationOf (ui/shell/main.cpp) and in the start-up list of GantrexApp::OnInit.
+//
+// Where a key is listed twice the earlier row wins (Alt+S is Save, not Play
+// Sounds).
 }  // namespace
 
+const CommandRow kCommandRows[] = {
+    // id, menu, label, kind, separator before, enabled at start, rule, handler, further keys
+    {kCmdNew, kFileMenu, "&New...\tAlt+N", kPlainItem, false, true, ArenaRoomRule, Run<NewRobot>},
+    {kCmdOpen, kFileMenu, "&Open...\tAlt+O", kPlainItem, false, true, ArenaRoomRule, Run<OpenRobot>, nullptr,
+     true},
+    {kCmdDuplicate, kFileMenu, "&Duplicate\tAlt+D", kPlainItem, false, true, DuplicateRule,
+     Run<DuplicateRobot>},
+    {kCmdSave, kFileMenu, "&Save\tAlt+S", kPlainItem, true, true, SaveRule, Run<SaveRobot>},
+    {kCmdSaveAs, kFileMenu, "Save &As...", kPlainItem, false, true, RobotNoBattleRule, Run<SaveRobotAs>},
+    {kCmdClose, kFileMenu, "&Close\tAlt+W", kPlainItem, false, true, ArenaRobotNoBattleRule, Run<CloseRobot>},
+    {kCmdRevert, kFileMenu, "&Revert", kPlainItem, false, true, RevertRule, Run<RevertRobot>},
+    {kCmdRename, kFileMenu, "Rename Robot", kPlainItem, true, true, RobotNoBattleRule, Run<RenameRobot>},
+    {kCmdPreferences, kFileMenu, "&Preferences", kPlainItem, true, false, nullptr, nullptr},
+    {kCmdExit, kFileMenu, "E&xit\tAlt+Q", kPlainItem, true, true, nullptr, Run<Exit>},
+
+    {kCmdUndo, kEditMenu, "&Undo\tCtrl+Z", kPlainItem, false, true, UndoRule, Undo},
+    {kCmdRedo, kEditMenu, "&Redo", kPlainItem, false, true, NeverRule, Redo},
+    {kCmdCut, kEditMenu, "Cu&t\tCtrl+X", kPlainItem, true, true, CutRule, Cut},
+    {kCmdCopy, kEditMenu, "&Copy\tCtrl+C", kPlainItem, false, true, CopyRule, Copy},
+    {kCmdPaste, kEditMenu, "&Paste\tCtrl+V", kPlainItem, false, true, PasteRule, Paste},
+    {kCmdClear, kEditMenu, "Clear", kPlainItem, false, true, ClearRule, Clear},
+    {kCmdSelectAll, kEditMenu, "Select &All\tCtrl+A", kPlainItem, false, true, DraftingBoardRule, SelectAll},
+    {kCmdCountInstructions, kEditMenu, "Count Instructions", kPlainItem, true, true, CountRule,
+     Run<CountInstructions>},
+    {kCmdCompile, kEditMenu, "Compile\tCtrl+K", kPlainItem, true, true, DraftingBoardRule,
+     Run<CompileSelected>},
+
+    {kStationArena, kViewMenu, "&Arena\tAlt+1", kCheckItem, false, true, ArenaStationRule, SwitchTo},
+    {kStationDraftingBoard, kViewMenu, "&Drafting Board\tAlt+2", kCheckItem, false, true, EditingStationRule,
+     SwitchTo},
+    {kStationHardwareStore, kViewMenu, "&Hardware Store\tAlt+3", kCheckItem, false, true, EditingStationRule,
+     SwitchTo},
+    {kStationIconFactory, kViewMenu, "&Icon Factory\tAlt+4", kCheckItem, false, true, EditingStationRule,
+     SwitchTo},
+    {kStationRecordingStudio, kViewMenu, "&Recording Studio\tAlt+5", kCheckItem, false, false, nullptr,
+     nullptr},
+
+    {kCmdStartBattle, kArenaMenu, kStartBattleLabel, kPlainItem, false, true, BattleRule, StartOrStopBattle,
+     "Alt+H"},
+    {kCmdReplayBattle, kArenaMenu, "", kNoItem, false, true, BattleRule, StartOrStopBattle, "Ctrl+B,Ctrl+H"},
+    {kCmdSetTeam, kArenaMenu, "Set Tea&m...", kPlainItem, true, true, ArenaRobotNoBattleRule, Run<SetTeam>},
+    {kCmdUseDebugger, kArenaMenu, "Use &Debugger", kCheckItem, false, false, nullptr, nullptr},
+    {kCmdZoomIn, kArenaMenu, "Zoom &In", kPlainItem, true, true, ArenaRule, Run<ZoomIn>},
+    {kCmdZoomOut, kArenaMenu, "Zoom &Out", kPlainItem, false, true, ZoomOutRule, Run<ZoomOut>},
+    {kCmdPlaySounds, kArenaMenu, "&Play Sounds\tAlt+S", kCheckItem, false, false, nullptr, nullptr},
+    {kMenuDisplay, kArenaMenu, "Display", kSubmenu, false, true, nullptr, nullptr},
+    {kCmdDisplayBattle, kMenuDisplay, "Battle && Stats\tAlt+7", kCheckItem, false, true, DisplayRule,
+     SetDisplay},
+    {kCmdDisplayStats, kMenuDisplay, "Stats\tAlt+8", kCheckItem, false, true, DisplayRule, SetDisplay},
+    {kCmdDisplayNothing, kMenuDisplay, "Nothing\tAlt+9", kCheckItem, false, true, DisplayRule, SetDisplay},
+    {kMenuSpeed, kArenaMenu, "Speed", kSubmenu, false, true, nullptr, nullptr},
+    {kCmdFastest, kMenuSpeed, "Fastest", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdFast, kMenuSpeed, "Fast", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdNormal, kMenuSpeed, "Normal", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdSlow, kMenuSpeed, "Slow", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdSlower, kMenuSpeed, "Slower", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdSlowest, kMenuSpeed, "Slowest", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdShowHistory, kArenaMenu, "Show History", kPlainItem, true, false, nullptr, nullptr},
+    {kCmdSetMaxPoints, kArenaMenu, "Set Max Points...", kPlainItem, false, true, ArenaNoBattleRule,
+     Run<SetMaxPoints>},
+    {kCmdTournament, kArenaMenu, "&Tournament...", kPlainItem, false, true, ArenaNoBattleRule,
+     Run<RunTournament>},
+
+    {kCmdHelp, kHelpMenu, "&Help\tF1", kPlainItem, false, true, nullptr, Run<ShowHelp>},
+    {kCmdAbout, kHelpMenu, "&About\tAlt+A", kPlainItem, false, true, NoBattleRule, Run<ShowAbout>},
+};
+
+void StopBattleNow(bool repaint) {
+  BattleStopRequested = false;
+  UIArena.StopBattle();
+  BattleTimer.Pause();
+  MainMenu->SetLabel(kCmdStartBattle, kStartBattleLabel);
+  ResetIcons();
+  if (repaint) TheMainWindow()->RepaintAll();
+}
+
+const std::size_t kCommandCount = sizeof kCommandRows / sizeof kCommandRows[0];
+
+const CommandRow* FindCommand(int id) {
+  for (const CommandRow& row : kCommandRows)
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
 void MainWindow::UpdateMenu(wxUpdateUIEvent& event) {
-  ItemState state = RuleOf(event.GetId());
+  const CommandRow* row = FindCommand(event.GetId());
+  if (row == nullptr || row->rule == nullptr) return;
+  ItemState state = row->rule(row->id);
   if (state.setEnable) event.Enable(state.enable);
   if (state.setCheck) event.Check(state.check);
-  if (event.GetId() == kCmdStartBattle)
-    event.SetText(BattleInProgress() ? kStopBattleLabel : kStartBattleLabel);
+  if (state.label != nullptr) event.SetText(state.label);
 }
 
 void MainWindow::OnMenu(wxCommandEvent& event) {
   const int id = event.GetId();
+  const CommandRow* row = FindCommand(id);
+  if (row == nullptr || row->kind == kSubmenu) {
+    Error("Impossible menu item %d selected", id);
+    return;
+  }
   // A command whose item is disabled does nothing, however it arrives (an
   // accelerator, or the replay command, which has no item).
-  ItemState state = RuleOf(id);
-  if (state.setEnable && !state.enable && id != kCmdOpen) return;
-  switch (id) {
-    case kCmdNew:
-      NewRobot();
-      break;
-    case kCmdOpen:
-      OpenRobot();
-      break;
-    case kCmdDuplicate:
-      DuplicateRobot();
-      break;
-    case kCmdSave:
-      SaveRobot();
-      break;
-    case kCmdSaveAs:
-      SaveRobotAs();
-      break;
-    case kCmdClose:
-      CloseRobot();
-      break;
-    case kCmdRevert:
-      RevertRobot();
-      break;
-    case kCmdRename:
-      RenameRobot();
-      break;
-    case kCmdPreferences:
-      break;
-    case kCmdExit:
-      Exit();
-      break;
-
-    case kCmdUndo:
-      if (DraftingBoard.Exists() && DraftingBoard.CanUndo()) DraftingBoard.Undo();
-      break;
-    case kCmdRedo:
-      if (DraftingBoard.Exists() && DraftingBoard.CanRedo()) DraftingBoard.Redo();
-      break;
-    case kCmdCut:
-      if (CurrentStation == kStationDraftingBoard && DraftingBoard.CanCut()) DraftingBoard.Cut();
-      if (CurrentStation == kStationIconFactory) IconFactory.Cut();
-      break;
-    case kCmdCopy:
-      if (CurrentStation == kStationDraftingBoard && DraftingBoard.CanCopy()) DraftingBoard.Copy();
-      if (CurrentStation == kStationIconFactory) IconFactory.Copy();
-      break;
-    case kCmdPaste:
-      if (CurrentStation == kStationDraftingBoard && DraftingBoard.CanPaste()) DraftingBoard.Paste();
-      if (CurrentStation == kStationIconFactory) IconFactory.Paste();
-      break;
-    case kCmdClear:
-      if (CurrentStation == kStationDraftingBoard && DraftingBoard.HasSelection()) DraftingBoard.Clear();
-      if (CurrentStation == kStationIconFactory) IconFactory.Clear();
-      break;
-    case kCmdSelectAll:
-      if (DraftingBoard.Exists()) DraftingBoard.SelectAll();
-      break;
-    case kCmdCountInstructions:
-      CountInstructions();
-      break;
-    case kCmdCompile:
-      CompileSelected();
-      break;
-
-    case kStationArena:
-    case kStationDraftingBoard:
-    case kStationHardwareStore:
-    case kStationIconFactory:
-      SwitchStation(id);
-      break;
-    case kStationRecordingStudio:
-      break;
-
-    case kCmdStartBattle:
-    case kCmdReplayBattle:
-      StartOrStopBattle(id);
-      break;
-    case kCmdSetTeam:
-      SetTeam();
-      break;
-    case kCmdZoomIn:
-      ZoomIn();
-      break;
-    case kCmdZoomOut:
-      ZoomOut();
-      break;
-    case kCmdDisplayBattle:
-    case kCmdDisplayStats:
-    case kCmdDisplayNothing:
-      CombatDisplay = id;
-      break;
-    case kCmdFastest:
-    case kCmdFast:
-    case kCmdNormal:
-    case kCmdSlow:
-    case kCmdSlower:
-    case kCmdSlowest:
-      CombatSpeed = SpeedOfCommand(id);
-      break;
-    case kCmdSetMaxPoints:
-      SetMaxPoints();
-      break;
-    case kCmdTournament:
-      RunTournament();
-      break;
-    case kCmdUseDebugger:
-    case kCmdPlaySounds:
-    case kCmdShowHistory:
-      break;
-
-    case kCmdHelp:
-      ShowHelp();
-      break;
-    case kCmdAbout:
-      ShowAbout();
-      break;
-    default:
-      Error("Impossible menu item %d selected", id);
-      break;
+  if (row->rule != nullptr && !row->runsWhenDisabled) {
+    ItemState state = row->rule(id);
+    if (state.setEnable && !state.enable) return;
   }
+  if (row->handler != nullptr) row->handler(id);
 }

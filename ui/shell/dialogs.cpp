@@ -9,6 +9,7 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -18,8 +19,8 @@
 #include <cstdlib>
 
 #include "core/tournament/roster.h"
-#include "ui/shell/datapath.h"
-#include "ui/shell/prompter.h"
+#include "ui/datapath.h"
+#include "ui/prompter.h"
 #include "ui/shell/wildcards.h"
 
 namespace {
@@ -163,7 +164,15 @@ wxBEGIN_EVENT_TABLE(ButtonDialog, ResourceDialog)
 wxEND_EVENT_TABLE();
 // clang-format on
 
-ButtonDialog::ButtonDialog(wxWindow* parent, const char* resource) { loaded_ = Load(parent, resource); }
+ButtonDialog::ButtonDialog(wxWindow* parent, const char* resource) {
+  loaded_ = Load(parent, resource);
+  // The safe answer (the resource's default button) has the focus when the
+  // box opens, so that Enter or Space cannot throw work away.
+  Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+    if (wxWindow* safe = GetDefaultItem()) safe->SetFocus();
+    event.Skip();
+  });
+}
 
 void ButtonDialog::OnButton(wxCommandEvent& event) {
   int id = event.GetId();
@@ -176,6 +185,22 @@ void ButtonDialog::OnButton(wxCommandEvent& event) {
 void ButtonDialog::OnClose(wxCloseEvent&) { EndDialog(kIdCancel); }
 
 void ButtonDialog::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    // Enter answers with the button that has the focus, else with the
+    // default (safe) button.
+    wxWindow* focus = FindFocus();
+    wxWindow* button =
+        focus != nullptr && focus->GetParent() == this && wxDynamicCast(focus, wxButton) != nullptr
+            ? focus
+            : GetDefaultItem();
+    if (button != nullptr && button->GetId() >= 0 && button->GetId() <= 5999) {
+      EndDialog(button->GetId());
+      return;
+    }
+    event.Skip();
+    return;
+  }
   if (!IsEscape(event)) {
     event.Skip();
     return;
@@ -232,7 +257,14 @@ wxBEGIN_EVENT_TABLE(TournamentDialog, ResourceDialog)
 wxEND_EVENT_TABLE();
 // clang-format on
 
-TournamentDialog::TournamentDialog(wxWindow* parent) { loaded_ = Load(parent, "rsrcTournament"); }
+TournamentDialog::TournamentDialog(wxWindow* parent) {
+  loaded_ = Load(parent, "rsrcTournament");
+  // The resource's first description is one long line; the program's own
+  // text, broken into lines, fits the dialog as the other types' do.
+  if (loaded_)
+    XRCCTRL(*this, "txtDescribe", wxStaticText)
+        ->SetLabel(Description(XRCCTRL(*this, "radiobox2", wxRadioBox)->GetSelection()));
+}
 
 const char* TournamentDialog::Description(int type) {
   static const char* const kDescriptions[] = {
@@ -377,3 +409,29 @@ void TournamentParamsDialog::OnCharHook(wxKeyEvent& event) {
   else
     event.Skip();
 }
+
+// ---------------------------------------------------------------------------
+
+ReportDialog::ReportDialog(wxWindow* parent, const wxString& report)
+    : wxDialog(parent, wxID_ANY, "Tournament Report", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "TournamentReport") {
+  text_ = new wxTextCtrl(this, wxID_ANY, report, wxDefaultPosition, wxSize(560, 380),
+                         wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+  text_->SetFont(wxFont(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+  wxButton* ok = new wxButton(this, kIdOK, "OK");
+  ok->SetDefault();
+  ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (IsModal())
+      EndModal(kIdOK);
+    else
+      SetReturnCode(kIdOK);
+  });
+  SetEscapeId(kIdOK);
+  wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(text_, 1, wxEXPAND | wxALL, 8);
+  column->Add(ok, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+  SetSizerAndFit(column);
+  CentreOnParent();
+}
+
+wxString ReportDialog::GetReportText() const { return text_->GetValue(); }

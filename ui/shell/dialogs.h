@@ -10,6 +10,7 @@
 #include <vector>
 
 class wxBitmap;
+class wxTextCtrl;
 
 // Registers the bitmap resource "bitmap13" (the splash picture splash1.bmp);
 // false when the picture cannot be read.
@@ -52,7 +53,10 @@ class ResourceDialog : public wxDialog {
 
 // A question box whose answer is the id of the pressed button (ids 0 to 5999).
 // The close box counts as Cancel (5101), also in boxes without a Cancel
-// button; Escape counts as Cancel only where there is one.
+// button; Escape counts as Cancel only where there is one. Enter answers with
+// the focused button, else with the resource's default button: the safe
+// answer (Save in the save questions, Cancel in the revert question), which
+// also has the focus when the box opens.
 class ButtonDialog : public ResourceDialog {
  public:
   ButtonDialog(wxWindow* parent, const char* resource);
@@ -146,6 +150,18 @@ class TournamentParamsDialog : public ResourceDialog {
   void OnCharHook(wxKeyEvent& event);
   bool loaded_;
   wxDECLARE_EVENT_TABLE();
+};
+
+// The ranked report of a tournament that has ended, shown in the game: the
+// report's text, read-only in a fixed-width font, and OK (5100). Named
+// "TournamentReport".
+class ReportDialog : public wxDialog {
+ public:
+  ReportDialog(wxWindow* parent, const wxString& report);
+  wxString GetReportText() const;
+
+ private:
+  wxTextCtrl* text_ = nullptr;
 };
 
 // The leading decimal number of a text (blanks, an optional sign, digits);

@@ -6,9 +6,9 @@
 #include "core/arena/globals.h"
 #include "core/language/compiler.h"
 #include "core/tournament/tournament.h"
+#include "ui/prompter.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
-#include "ui/shell/prompter.h"
 #include "ui/stations/editor.h"
 
 namespace {
@@ -43,7 +43,13 @@ void GuiMessageSink::RobotPrint(const std::string& text) {
 }
 
 void GuiMessageSink::RobotError(const std::string& text, int robot, Word instruction) {
-  int answer = Box(text, "Error", wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
+  // With several robots in the arena the player must see whose error it is.
+  std::string named = text;
+  if (robot >= 0 && TheArena.IsRobot(static_cast<UWord>(robot))) {
+    const char* name = TheArena.GetRobot(static_cast<UWord>(robot)).GetRobotName();
+    if (name != nullptr && *name != '\0') named = std::string("Robot ") + name + ": " + text;
+  }
+  int answer = Box(named, "Error", wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
   if (answer == wxID_YES) GoToRobotError(robot, instruction);
 }
 
@@ -65,8 +71,12 @@ MessageSink* InstallGuiMessageSink() {
 void GoToRobotError(int robot, Word instruction) {
   bool known = robot >= 0 && TheArena.IsRobot(static_cast<UWord>(robot));
   if (known) SelectedRobot = robot;
+  // The arena stops at once (no other robot takes its turn); the battle is
+  // stopped and scored, as a stop by hand, once the chronon has returned and
+  // the failing robot has died of its error. Scoring it here, inside the
+  // chronon, would score the bout twice.
   BattleStopRequested = true;
-  TournamentManager.StopBattle();
+  TheArena.StopBattle();
   SwitchStation(kStationDraftingBoard, true);
   // A robot that was never compiled has no source to show.
   if (!known) return;

@@ -28,6 +28,7 @@ class GuiMessageSink : public MessageSink {
 MessageSink* InstallGuiMessageSink();
 
 // The Yes answer to a robot error: the faulty robot becomes the selected one,
-// the battle stops, the drafting board is shown (initialised afresh even when
+// the battle stops (the arena at once, the scoring when the chronon returns to
+// the main loop: see BattleStopRequested), the drafting board is shown (initialised afresh even when
 // it is already current) and the faulty instruction is selected in it.
 void GoToRobotError(int robot, Word instruction);

@@ -2,25 +2,33 @@
 
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
+#include "core/documents/robot.h"
+#include "core/tournament/tournament.h"
+#include "ui/prompter.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/dialogs.h"
-#include "ui/shell/prompter.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
 #include "ui/stations/UIicon.h"
 #include "ui/stations/editor.h"
 
-MainWindow* MainFrame = nullptr;
 wxMenuBar* MainMenu = nullptr;
-int CurrentStation = kNoStation;
-cStation* CurrentStationClass = nullptr;
-long SelectedRobot = -1;
-long CombatSpeed = 120;
-long CombatDisplay = kCmdDisplayBattle;
-wxStopWatch BattleTimer;
 wxHtmlHelpController* HelpController = nullptr;
+
+MainWindow* TheMainWindow() { return static_cast<MainWindow*>(MainFrame); }
 bool BattleStopRequested = false;
+long SpeedBeforeTournament = 0;
+
+void TournamentEnded() {
+  if (SpeedBeforeTournament != 0) CombatSpeed = SpeedBeforeTournament;
+  SpeedBeforeTournament = 0;
+  const std::string& report = TournamentManager.GetReport();
+  if (report.empty() || MainFrame == nullptr) return;
+  ReportDialog dialog(MainFrame, wxString::FromUTF8(report.c_str()));
+  CurrentPrompter().Modal(dialog);
+}
 
 void SetTitle(const char* text) {
   if (MainFrame != nullptr) MainFrame->SetTitle(wxString("Gantrex II: ") + wxString(text));
@@ -59,15 +67,21 @@ void SwitchStation(int target, bool force) {
     MainMenu->EnableTop(kArenaMenu, target == kStationArena);
     MainMenu->EnableTop(kEditMenu, target == kStationDraftingBoard || target == kStationIconFactory);
   }
-  if (MainFrame != nullptr) MainFrame->RepaintAll();
+  if (MainFrame != nullptr) MainFrame->Refresh(true);
 }
 
+void CommitStationEdits() {
+  if (CurrentStationClass != nullptr && CurrentStationClass->HasPendingEdits()) CurrentStationClass->Update();
+}
+
+namespace {
+
+// Returns 5103 Save, 5101 Cancel or 5104 Don't Save.
 int AskSaveChanges(const wxString& text, bool canCancel) {
   ButtonDialog dialog(MainFrame, canCancel ? "rsrcSaveFile" : "rsrcForceSaveFile");
   if (dialog.IsLoaded()) {
     dialog.SetControlText("SaveQuery", text);
-    int answer = CurrentPrompter().Modal(dialog);
-    return answer;
+    return CurrentPrompter().Modal(dialog);
   }
   // Without the dialog resource the question is still asked, so that no
   // changes are lost unasked.
@@ -76,4 +90,22 @@ int AskSaveChanges(const wxString& text, bool canCancel) {
   if (answer == wxID_YES) return kIdSave;
   if (answer == wxID_NO) return kIdDontSave;
   return canCancel ? kIdCancel : kIdDontSave;
+}
+
+}  // namespace
+
+SaveAnswer AskToSaveRobot(Robot& robot, const char* when, bool canCancel) {
+  const char* name = robot.GetRobotName();
+  wxString text = wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore %s?",
+                                   wxString(name != nullptr ? name : ""), when);
+  switch (AskSaveChanges(text, canCancel)) {
+    case kIdSave: {
+      wxBusyCursor busy;
+      return robot.Save() ? SaveAnswer::kSaved : SaveAnswer::kKept;
+    }
+    case kIdDontSave:
+      return SaveAnswer::kDiscarded;
+    default:
+      return SaveAnswer::kKept;
+  }
 }

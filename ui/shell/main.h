@@ -1,34 +1,30 @@
-// The application shell: the globals of the game's one window, the main
-// window itself, and the switching of its stations.
+// The application shell: the main window, the shell's own globals (the menu
+// bar, the help book, the battle and tournament bookkeeping), and the
+// switching of its stations. The facts stations share (the current station,
+// the selected robot, the speed and display) are the session's
+// (ui/session.h); the shell is the only layer that knows every station.
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/stopwatch.h>
 
-class cStation;
+#include "ui/session.h"
+
 class wxHtmlHelpController;
 class wxMenuBar;
 
 class MainWindow;
 
-extern MainWindow* MainFrame;  // parent of every dialog and message box
+// The session's MainFrame as the shell's main window.
+MainWindow* TheMainWindow();
 extern wxMenuBar* MainMenu;
-// The id of the current station (6100 arena, 6101 drafting board, 6102
-// hardware store, 6103 icon factory), 6099 while none is (during a switch and
-// after Exit).
-extern int CurrentStation;
-extern cStation* CurrentStationClass;  // null after Exit
-// The arena slot the file and robot commands act on, or -1.
-extern long SelectedRobot;
-// Chronons per second: 240, 120, 60, 30, 12 or 2 (the two fastest run one
-// chronon per idle event).
-extern long CombatSpeed;
-// 6161 battle and status panel, 6162 status panel only, 6163 nothing.
-extern long CombatDisplay;
-// Paces the chronons at the slower speeds: restarted when a battle starts,
-// paused when it is stopped.
-extern wxStopWatch BattleTimer;
 extern wxHtmlHelpController* HelpController;
+// The combat speed chosen before the running tournament started, 0 when none
+// runs: the player may run a tournament at another speed (Fastest), and the
+// arena's speed comes back when it ends.
+extern long SpeedBeforeTournament;
+// Called once when a tournament has ended (run to its end or stopped): the
+// speed chosen before it comes back and its ranked report is shown.
+void TournamentEnded();
 
 // The main window's title becomes "Gantrex II: " followed by text.
 void SetTitle(const char* text);
@@ -43,8 +39,13 @@ void SwitchStation(int target, bool force = false);
 cStation* StationOf(int id);
 
 // Set when the player asks, from a robot error, to stop the battle; a battle
-// being started is then stopped as soon as the start returns.
+// being started, or the chronon being simulated, is then stopped as soon as it
+// returns (StopBattleNow).
 extern bool BattleStopRequested;
+// Stops the battle in progress as the Stop Battle command does (scores it,
+// pauses the timer, resets the menu label and the pictures); with `repaint`
+// the window is repainted.
+void StopBattleNow(bool repaint);
 
 // The single top-level window. Everything a station shows is drawn on it or
 // on the station's child windows.
@@ -79,7 +80,20 @@ class MainWindow : public wxFrame {
   wxDECLARE_EVENT_TABLE();
 };
 
-// The save question of a robot with unsaved changes, from "rsrcSaveFile" (or,
-// when the answer cannot be Cancel, "rsrcForceSaveFile"). Returns 5103 Save,
-// 5101 Cancel or 5104 Don't Save.
-int AskSaveChanges(const wxString& text, bool canCancel);
+class Robot;
+
+// Hands the current station's pending edits (typed text, painted pixels) to
+// the selected robot, so that a question about unsaved changes sees them.
+void CommitStationEdits();
+
+// What became of a robot with unsaved changes after the save question.
+enum class SaveAnswer {
+  kSaved,      // "Save", and the file was written
+  kDiscarded,  // "Don't Save"
+  kKept,       // "Cancel" (or the close box), or a save that failed
+};
+// The one save question about a modified robot: "Save changes to the Gantrex
+// II document "NAME"\nbefore WHEN?" from "rsrcSaveFile" (or, when the answer
+// cannot be Cancel, "rsrcForceSaveFile"); Save writes the robot's file. Every
+// place that may lose a robot's changes asks through here.
+SaveAnswer AskToSaveRobot(Robot& robot, const char* when, bool canCancel);

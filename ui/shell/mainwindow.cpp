@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kStatusWidth = 200;
-constexpr int kStatusRowHeight = 50;
+constexpr int kMinClientWidth = 540;
+constexpr int kMinClientHeight = 345;
 
 }  // namespace
 
@@ -47,6 +47,10 @@ MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Gantrex Generation II", wxDefaultPosition, wxSize(551, 390),
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) {
   SetIcon(wxIcon(ICON_APP_MAIN_xpm));
+  // The smallest client area in which every station fits: the six status rows
+  // and the three summary lines of the arena, the palette and the icon strip
+  // of the icon factory, the work area beside the 200-pixel column.
+  SetMinClientSize(wxSize(kMinClientWidth, kMinClientHeight));
   MainMenu = BuildMenuBar();
   SetMenuBar(MainMenu);
   wxAcceleratorTable accelerators = BuildAcceleratorTable();
@@ -84,7 +88,7 @@ void MainWindow::Click(wxMouseEvent& event) {
   if (CurrentStation == kStationArena) {
     // The status panel is the band at the right edge; each robot has a row.
     int width = GetClientSize().GetWidth();
-    if (width < kStatusWidth || event.GetX() <= width - kStatusWidth || event.GetY() < 0) return;
+    if (width < kColumnWidth || event.GetX() <= width - kColumnWidth || event.GetY() < 0) return;
     long row = event.GetY() / kStatusRowHeight;
     SelectedRobot = TheArena.IsRobot(static_cast<UWord>(row)) ? row : -1;
     RedrawArena(true);
@@ -122,6 +126,14 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
     return;
   }
   busy = true;
+  // The end of a tournament is seen here, whatever ended it.
+  static bool tournamentRunning = false;
+  if (TournamentManager.IsTournamentRunning()) {
+    tournamentRunning = true;
+  } else if (tournamentRunning) {
+    tournamentRunning = false;
+    TournamentEnded();
+  }
   if (TournamentManager.GetBattleState()) {
     event.RequestMore();
     if (CombatSpeed == 240) {
@@ -133,7 +145,8 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
       bool going = true;
       do {
         going = TournamentManager.SimulateChronon();
-      } while (going && TournamentManager.GetBattleState() && slice.Time() < kFastestSliceMs);
+      } while (going && !BattleStopRequested && TournamentManager.GetBattleState() &&
+               slice.Time() < kFastestSliceMs);
       RedrawArena(!going);
     } else if (CombatSpeed == 120) {
       RedrawArena(!TournamentManager.SimulateChronon());
@@ -141,6 +154,12 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
       RedrawArena(!TournamentManager.SimulateChronon());
       BattleTimer.Start(0);
     }
+    // A robot error answered Yes during the chronon stops the battle now
+    // that the chronon is over.
+    if (BattleStopRequested) StopBattleNow(true);
+  } else {
+    // A robot error answered outside a battle has nothing to stop.
+    BattleStopRequested = false;
   }
   // Let the window messages that wait be handled.
   wxTheApp->Yield(true);
@@ -149,21 +168,24 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
 }
 
 void MainWindow::OnClose(wxCloseEvent& event) {
-  WritePrefs();
+  // A tournament's own speed is not the player's choice for later.
+  if (SpeedBeforeTournament != 0 && TournamentManager.IsTournamentRunning()) {
+    const long tournamentSpeed = CombatSpeed;
+    CombatSpeed = SpeedBeforeTournament;
+    WritePrefs();
+    CombatSpeed = tournamentSpeed;
+  } else {
+    WritePrefs();
+  }
+  // Text typed on the drafting board or pixels painted in the icon factory
+  // belong to the robot before it is asked about.
+  CommitStationEdits();
   bool refused = false;
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
     Robot& robot = TheArena.GetRobot(i);
     if (!robot.IsModified()) continue;
-    const char* name = robot.GetRobotName();
-    wxString text = wxString::Format("Save changes to the Gantrex II document \"%s\"\nbefore quitting?",
-                                     wxString(name != nullptr ? name : ""));
-    int answer = AskSaveChanges(text, event.CanVeto());
-    if (answer == kIdSave) {
-      wxBusyCursor busy;
-      if (!robot.Save() && event.CanVeto()) refused = true;
-    } else if (answer == kIdCancel) {
-      if (event.CanVeto()) refused = true;
-    }
+    if (AskToSaveRobot(robot, "quitting", event.CanVeto()) == SaveAnswer::kKept && event.CanVeto())
+      refused = true;
   }
   if (refused) {
     event.Veto();

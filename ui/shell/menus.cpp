@@ -3,40 +3,55 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
-#include <vector>
+#include <map>
+#include <string>
 
 #include "ui/shell/commands.h"
 
-const AcceleratorKey kAccelerators[] = {
-    {wxACCEL_ALT, 'N', kCmdNew},
-    {wxACCEL_ALT, 'O', kCmdOpen},
-    {wxACCEL_ALT, 'D', kCmdDuplicate},
-    {wxACCEL_ALT, 'S', kCmdSave},
-    {wxACCEL_ALT, 'W', kCmdClose},
-    {wxACCEL_ALT, 'Q', kCmdExit},
-    {wxACCEL_CTRL, 'Z', kCmdUndo},
-    {wxACCEL_CTRL, 'X', kCmdCut},
-    {wxACCEL_CTRL, 'C', kCmdCopy},
-    {wxACCEL_CTRL, 'V', kCmdPaste},
-    {wxACCEL_CTRL, 'A', kCmdSelectAll},
-    {wxACCEL_CTRL, 'K', kCmdCompile},
-    {wxACCEL_ALT, '1', kStationArena},
-    {wxACCEL_ALT, '2', kStationDraftingBoard},
-    {wxACCEL_ALT, '3', kStationHardwareStore},
-    {wxACCEL_ALT, '4', kStationIconFactory},
-    {wxACCEL_ALT, '5', kStationRecordingStudio},
-    {wxACCEL_ALT, '7', kCmdDisplayBattle},
-    {wxACCEL_ALT, '8', kCmdDisplayStats},
-    {wxACCEL_ALT, '9', kCmdDisplayNothing},
-    {wxACCEL_ALT, 'B', kCmdStartBattle},
-    {wxACCEL_ALT, 'S', kCmdPlaySounds},  // shadowed by Save above
-    {wxACCEL_NORMAL, WXK_F1, kCmdHelp},
-    {wxACCEL_ALT, 'A', kCmdAbout},
-    {wxACCEL_ALT, 'H', kCmdStartBattle},
-    {wxACCEL_CTRL, 'B', kCmdReplayBattle},
-    {wxACCEL_CTRL, 'H', kCmdReplayBattle},
-};
-const std::size_t kAcceleratorCount = sizeof kAccelerators / sizeof kAccelerators[0];
+namespace {
+
+// A key as a menu text writes it: "Alt+N", "Ctrl+K", "F1".
+bool ParseKey(const std::string& text, int command, AcceleratorKey* key) {
+  std::string rest = text;
+  int modifier = wxACCEL_NORMAL;
+  if (rest.rfind("Alt+", 0) == 0) {
+    modifier = wxACCEL_ALT;
+    rest = rest.substr(4);
+  } else if (rest.rfind("Ctrl+", 0) == 0) {
+    modifier = wxACCEL_CTRL;
+    rest = rest.substr(5);
+  }
+  if (rest == "F1") {
+    *key = {modifier, WXK_F1, command};
+    return true;
+  }
+  if (rest.size() != 1) return false;
+  *key = {modifier, static_cast<unsigned char>(rest[0]), command};
+  return true;
+}
+
+std::vector<AcceleratorKey> KeysOfTheTable() {
+  std::vector<AcceleratorKey> keys;
+  AcceleratorKey key{};
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const CommandRow& row = kCommandRows[i];
+    const std::string label = row.label;
+    const std::size_t tab = label.find('\t');
+    if (tab != std::string::npos && ParseKey(label.substr(tab + 1), row.id, &key)) keys.push_back(key);
+    std::string more = row.moreKeys != nullptr ? row.moreKeys : "";
+    while (!more.empty()) {
+      const std::size_t comma = more.find(',');
+      if (ParseKey(more.substr(0, comma), row.id, &key)) keys.push_back(key);
+      more = comma == std::string::npos ? std::string() : more.substr(comma + 1);
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+const std::vector<AcceleratorKey> kAccelerators = KeysOfTheTable();
+const std::size_t kAcceleratorCount = kAccelerators.size();
 
 long SpeedOfCommand(int id) {
   switch (id) {
@@ -59,93 +74,41 @@ long SpeedOfCommand(int id) {
 
 wxAcceleratorTable BuildAcceleratorTable() {
   std::vector<wxAcceleratorEntry> entries;
-  for (std::size_t i = 0; i < kAcceleratorCount; ++i)
-    entries.emplace_back(kAccelerators[i].modifier, kAccelerators[i].key, kAccelerators[i].command);
+  for (const AcceleratorKey& key : kAccelerators) entries.emplace_back(key.modifier, key.key, key.command);
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
 wxMenuBar* BuildMenuBar() {
-  wxMenu* file = new wxMenu;
-  file->Append(kCmdNew, "&New...\tAlt+N");
-  file->Append(kCmdOpen, "&Open...\tAlt+O");
-  file->Append(kCmdDuplicate, "&Duplicate\tAlt+D");
-  file->AppendSeparator();
-  file->Append(kCmdSave, "&Save\tAlt+S");
-  file->Append(kCmdSaveAs, "Save &As...");
-  file->Append(kCmdClose, "&Close\tAlt+W");
-  file->Append(kCmdRevert, "&Revert");
-  file->AppendSeparator();
-  file->Append(kCmdRename, "Rename Robot");
-  file->AppendSeparator();
-  file->Append(kCmdPreferences, "&Preferences");
-  file->AppendSeparator();
-  file->Append(kCmdExit, "E&xit\tAlt+Q");
-  file->Enable(kCmdPreferences, false);
-
-  wxMenu* edit = new wxMenu;
-  edit->Append(kCmdUndo, "&Undo\tCtrl+Z");
-  edit->Append(kCmdRedo, "&Redo");
-  edit->AppendSeparator();
-  edit->Append(kCmdCut, "Cu&t\tCtrl+X");
-  edit->Append(kCmdCopy, "&Copy\tCtrl+C");
-  edit->Append(kCmdPaste, "&Paste\tCtrl+V");
-  edit->Append(kCmdClear, "Clear");
-  edit->Append(kCmdSelectAll, "Select &All\tCtrl+A");
-  edit->AppendSeparator();
-  edit->Append(kCmdCountInstructions, "Count Instructions");
-  edit->AppendSeparator();
-  edit->Append(kCmdCompile, "Compile\tCtrl+K");
-
-  wxMenu* view = new wxMenu;
-  view->AppendCheckItem(kStationArena, "&Arena\tAlt+1");
-  view->AppendCheckItem(kStationDraftingBoard, "&Drafting Board\tAlt+2");
-  view->AppendCheckItem(kStationHardwareStore, "&Hardware Store\tAlt+3");
-  view->AppendCheckItem(kStationIconFactory, "&Icon Factory\tAlt+4");
-  view->AppendCheckItem(kStationRecordingStudio, "&Recording Studio\tAlt+5");
-  view->Check(kStationArena, true);
-  view->Enable(kStationRecordingStudio, false);
-
-  wxMenu* display = new wxMenu;
-  display->AppendCheckItem(kCmdDisplayBattle, "Battle && Stats\tAlt+7");
-  display->AppendCheckItem(kCmdDisplayStats, "Stats\tAlt+8");
-  display->AppendCheckItem(kCmdDisplayNothing, "Nothing\tAlt+9");
-
-  wxMenu* speed = new wxMenu;
-  speed->AppendCheckItem(kCmdFastest, "Fastest");
-  speed->AppendCheckItem(kCmdFast, "Fast");
-  speed->AppendCheckItem(kCmdNormal, "Normal");
-  speed->AppendCheckItem(kCmdSlow, "Slow");
-  speed->AppendCheckItem(kCmdSlower, "Slower");
-  speed->AppendCheckItem(kCmdSlowest, "Slowest");
-
-  wxMenu* arena = new wxMenu;
-  arena->Append(kCmdStartBattle, kStartBattleLabel);
-  arena->AppendSeparator();
-  arena->Append(kCmdSetTeam, "Set Tea&m...");
-  arena->AppendCheckItem(kCmdUseDebugger, "Use &Debugger");
-  arena->AppendSeparator();
-  arena->Append(kCmdZoomIn, "Zoom &In");
-  arena->Append(kCmdZoomOut, "Zoom &Out");
-  arena->AppendCheckItem(kCmdPlaySounds, "&Play Sounds\tAlt+S");
-  arena->Append(kMenuDisplay, "Display", display);
-  arena->Append(kMenuSpeed, "Speed", speed);
-  arena->AppendSeparator();
-  arena->Append(kCmdShowHistory, "Show History");
-  arena->Append(kCmdSetMaxPoints, "Set Max Points...");
-  arena->Append(kCmdTournament, "&Tournament...");
-  arena->Enable(kCmdUseDebugger, false);
-  arena->Enable(kCmdPlaySounds, false);
-  arena->Enable(kCmdShowHistory, false);
-
-  wxMenu* help = new wxMenu;
-  help->Append(kCmdHelp, "&Help\tF1");
-  help->Append(kCmdAbout, "&About\tAlt+A");
+  static const char* const kTitles[] = {"&File", "&Edit", "&View", "&Arena", "&Help"};
+  wxMenu* tops[5];
+  std::map<int, wxMenu*> menus;
+  for (int position = kFileMenu; position <= kHelpMenu; ++position)
+    menus[position] = tops[position] = new wxMenu;
+  for (std::size_t i = 0; i < kCommandCount; ++i)
+    if (kCommandRows[i].kind == kSubmenu) menus[kCommandRows[i].id] = new wxMenu;
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const CommandRow& row = kCommandRows[i];
+    if (row.kind == kNoItem) continue;
+    wxMenu* menu = menus.at(row.menu);
+    if (row.separatorBefore) menu->AppendSeparator();
+    switch (row.kind) {
+      case kCheckItem:
+        menu->AppendCheckItem(row.id, row.label);
+        break;
+      case kSubmenu:
+        menu->Append(row.id, row.label, menus.at(row.id));
+        break;
+      default:
+        menu->Append(row.id, row.label);
+        break;
+    }
+    if (!row.enabledAtStart) menu->Enable(row.id, false);
+  }
+  // The arena station is current at start.
+  tops[kViewMenu]->Check(kStationArena, true);
 
   wxMenuBar* bar = new wxMenuBar;
-  bar->Append(file, "&File");
-  bar->Append(edit, "&Edit");
-  bar->Append(view, "&View");
-  bar->Append(arena, "&Arena");
-  bar->Append(help, "&Help");
+  for (int position = kFileMenu; position <= kHelpMenu; ++position)
+    bar->Append(tops[position], kTitles[position]);
   return bar;
 }

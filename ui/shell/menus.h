@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 class wxMenuBar;
 class wxAcceleratorTable;
@@ -14,7 +15,8 @@ struct AcceleratorKey {
   int key;       // a letter or digit, or WXK_F1
   int command;
 };
-// The 27 entries in order; where a key is listed twice the earlier entry wins.
-extern const AcceleratorKey kAccelerators[];
+// The keys of the command table's rows, in row order (each row's shown key,
+// then its further keys); where a key is listed twice the earlier entry wins.
+extern const std::vector<AcceleratorKey> kAccelerators;
 extern const std::size_t kAcceleratorCount;
 wxAcceleratorTable BuildAcceleratorTable();

@@ -22,7 +22,7 @@ bool OpenRobotFile(const wxString& path) {
   wxBusyCursor busy;
   const bool opened = TournamentManager.OpenRobot(std::string(path.fn_str()).c_str());
   SelectedRobot = static_cast<long>(TheArena.GetNumRobots()) - 1;
-  MainFrame->RepaintAll();
+  TheMainWindow()->RepaintAll();
   return opened;
 }
 

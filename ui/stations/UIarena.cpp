@@ -20,8 +20,8 @@
 #include "core/language/keywords.h"
 #include "core/messages.h"
 #include "core/tournament/tournament.h"
-#include "ui/shell/datapath.h"
-#include "ui/shell/main.h"
+#include "ui/datapath.h"
+#include "ui/session.h"
 #include "ui/stations/arenacanvas.h"
 #include "ui/stations/debugger.h"
 #include "ui/stations/textconv.h"
@@ -32,11 +32,6 @@ cScrolledArena* ArenaWindow = nullptr;
 namespace {
 
 constexpr int kSlots = 6;
-constexpr int kPanelWidth = 200;
-constexpr int kRowHeight = 50;
-constexpr int kArenaStation = 6100;
-constexpr long kDisplayBattle = 6161;
-constexpr long kDisplayNothing = 6163;
 constexpr UWord kNoExplosion = 0xFFFFFFFFu;
 constexpr int kExplosionChronons = 20;
 constexpr wxWindowID kArenaWindowId = 8999;
@@ -148,7 +143,8 @@ wxBitmap PixelsToBitmap(const unsigned char* pixels) {
   return wxBitmap(image);
 }
 
-// The display direction of an aim: a = 270 - aim, unit vector (Sine(a), Cosine(a)).
+}  // namespace
+
 void TurretPoint(Word aim, float length, float& dx, float& dy) {
   Word a = WrapSub(270, aim);
   dx = length * Sine(a);
@@ -161,20 +157,13 @@ int Trunc(double v) {
   return static_cast<int>(v);
 }
 
-}  // namespace
-
-const char* KillerText(long killerCode) {
-  if (killerCode >= 1) {
-    if (TheArena.IsRobot(static_cast<UWord>(killerCode - 1))) {
-      const char* name = TheArena.GetRobot(static_cast<UWord>(killerCode - 1)).GetRobotName();
-      return name != nullptr ? name : "";
-    }
-    // The killer has left the arena since.
-    return KILLERS[3];
-  }
-  if (killerCode < -3) return KILLERS[3];
-  return KILLERS[-killerCode];
+const wxBitmap* SlotBitmap(long robot) {
+  if (!Icons || !ValidSlot(robot)) return nullptr;
+  if (!Icons[robot].ready) DataToBitmap(robot);
+  return &Icons[robot].bitmap;
 }
+
+bool SlotBitmapReady(long robot) { return Icons && ValidSlot(robot) && Icons[robot].ready; }
 
 // ---------------------------------------------------------------------------
 // Pictures of the robot slots.
@@ -209,7 +198,7 @@ void ResetIcons() {
 }
 
 void ExplodeRobot(long robot, const unsigned char* data) {
-  if (CurrentStation != kArenaStation || !Explosions || !ValidSlot(robot)) return;
+  if (CurrentStation != kStationArena || !Explosions || !ValidSlot(robot)) return;
   ArenaExplosion& explosion = Explosions[robot];
   explosion.start = TheArena.GetChronon();
   CPU& cpu = TheArena.GetPhysicalRobot(static_cast<UWord>(robot));
@@ -224,12 +213,6 @@ void ExplodeRobot(long robot, const unsigned char* data) {
 void RedrawArena() {
   if (MainFrame != nullptr) MainFrame->Refresh(true);
 }
-
-void StationArenaView::SetIcon(Word robot, const unsigned char* pixels) { ::SetIcon(robot, pixels); }
-void StationArenaView::ExplodeRobot(Word robot, const unsigned char* pixels) {
-  ::ExplodeRobot(robot, pixels);
-}
-void StationArenaView::RedrawArena() { ::RedrawArena(); }
 
 // ---------------------------------------------------------------------------
 // Munitions.
@@ -322,6 +305,8 @@ void cScrolledArena::Render() {
   TheArena.EnumerateMunitions(DrawMunition);
   const UWord now = TheArena.GetChronon();
   for (UWord i = 0; i < TheArena.GetNumRobots() && i < static_cast<UWord>(kSlots); ++i) {
+    // A robot that no battle has placed yet has no place to be drawn at.
+    if (!TheArena.IsPlaced(i)) continue;
     CPU& cpu = TheArena.GetPhysicalRobot(i);
     if (cpu.IsAlive()) {
       const Word X = cpu.GetXPosition(), Y = cpu.GetYPosition();
@@ -376,7 +361,7 @@ void cScrolledArena::OnClick(wxMouseEvent& event) {
     if (sqr_dist(ax, ay, static_cast<float>(cpu.GetXPosition()), static_cast<float>(cpu.GetYPosition())) <
         100) {
       SelectedRobot = static_cast<long>(i);
-      if (CurrentStation == kArenaStation && MainFrame != nullptr) {
+      if (CurrentStation == kStationArena && MainFrame != nullptr) {
         wxClientDC dc(MainFrame);
         UIArena.RedrawStatus(dc, true);
       }
@@ -402,7 +387,7 @@ bool cArena::Create() {
     nameFont = new wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
   if (statusDC == nullptr) {
     wxSize client = ClientSize();
-    statusBitmap = new wxBitmap(kPanelWidth, std::max(client.GetHeight(), 1));
+    statusBitmap = new wxBitmap(kColumnWidth, std::max(client.GetHeight(), 1));
     statusDC = new wxMemoryDC();
     if (statusBitmap->IsOk()) statusDC->SelectObject(*statusBitmap);
     if (!statusBitmap->IsOk() || !statusDC->IsOk()) {
@@ -467,7 +452,7 @@ bool cArena::Init() {
   ArenaWindow->EnableScrolling(true, true);
   const int w = TheArena.GetWidth(), h = TheArena.GetHeight();
   ArenaWindow->SetScrollbars(1, 1, w, h, w / 2, h / 2);
-  ArenaWindow->SetSize(0, 0, std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  ArenaWindow->SetSize(0, 0, std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   Resize();
   return true;
 }
@@ -486,7 +471,7 @@ void cArena::Redraw(wxDC& dc) {
 }
 
 void cArena::Redraw(wxDC& dc, bool force) {
-  if (CurrentStation != kArenaStation) return;
+  if (CurrentStation != kStationArena) return;
   // At the two fastest speeds chronons come far faster than a screen shows
   // frames, and a frame costs more than many chronons: the per-chronon
   // redraws are held to one frame per kFramePeriod. Forced redraws (the end
@@ -500,8 +485,8 @@ void cArena::Redraw(wxDC& dc, bool force) {
     lastFrame = now;
   }
   RedrawStatus(dc, force);
-  if (CombatDisplay == kDisplayNothing && !force) return;
-  if ((CombatDisplay == kDisplayBattle || force) && ArenaWindow != nullptr) ArenaWindow->Redraw();
+  if (CombatDisplay == kCmdDisplayNothing && !force) return;
+  if ((CombatDisplay == kCmdDisplayBattle || force) && ArenaWindow != nullptr) ArenaWindow->Redraw();
 }
 
 void cArena::Resize() {
@@ -513,17 +498,17 @@ void cArena::Resize() {
     const int w = TheArena.GetWidth() * zoom, h = TheArena.GetHeight() * zoom;
     // Scrolling covers the zoomed arena.
     ArenaWindow->SetVirtualSize(w, h);
-    if (cw - kPanelWidth <= 0) {
+    if (cw - kColumnWidth <= 0) {
       // No room left of the status panel.
       ArenaWindow->Hide();
     } else {
       ArenaWindow->Show();
-      if (w < cw - kPanelWidth && h < ch) {
+      if (w < cw - kColumnWidth && h < ch) {
         ArenaWindow->SetClientSize(w, h);
         wxSize outer = ArenaWindow->GetSize();
-        ArenaWindow->Move((cw - (outer.GetWidth() + kPanelWidth)) / 2 - 1, (ch - outer.GetHeight()) / 2 - 1);
+        ArenaWindow->Move((cw - (outer.GetWidth() + kColumnWidth)) / 2 - 1, (ch - outer.GetHeight()) / 2 - 1);
       } else {
-        ArenaWindow->SetSize(0, 0, cw - kPanelWidth, ch);
+        ArenaWindow->SetSize(0, 0, cw - kColumnWidth, ch);
       }
     }
     ArenaWindow->Refresh(true);
@@ -531,11 +516,11 @@ void cArena::Resize() {
   if (statusDC != nullptr) {
     statusDC->SelectObject(wxNullBitmap);
     delete statusBitmap;
-    statusBitmap = new wxBitmap(kPanelWidth, std::max(ch, 1));
+    statusBitmap = new wxBitmap(kColumnWidth, std::max(ch, 1));
     statusDC->SelectObject(*statusBitmap);
   }
-  statusX = cw - kPanelWidth;
-  statusHeight = static_cast<int32_t>(TheArena.GetMaxRobots()) * kRowHeight;
+  statusX = cw - kColumnWidth;
+  statusHeight = static_cast<int32_t>(TheArena.GetMaxRobots()) * kStatusRowHeight;
 }
 
 void cArena::StartBattle(bool sameSeed) {
@@ -549,165 +534,3 @@ void cArena::StopBattle() {
 }
 
 void cArena::Click(wxMouseEvent& event) { (void)event; }
-
-// ---------------------------------------------------------------------------
-// The status panel.
-
-void cArena::ResetFramerate() {
-  for (int32_t& entry : rateHistory) entry = -1;
-  lastChronons = -1;
-  chrononRate = 0.0f;
-  lastSampleTime = std::time(nullptr) - 1;
-}
-
-void cArena::SampleRate() { SampleRate(std::time(nullptr)); }
-
-void cArena::SampleRate(std::time_t now) {
-  if (now == lastSampleTime) return;
-  lastSampleTime = now;
-  const int32_t n = static_cast<int32_t>(TournamentManager.GetTournamentChronons());
-  if (lastChronons == -1) {
-    lastChronons = n;
-    chrononRate = 0.0f;
-  } else if (rateHistory[0] == -1) {
-    const int32_t d = n - lastChronons;
-    for (int32_t& entry : rateHistory) entry = d;
-    chrononRate = static_cast<float>(d);
-    lastChronons = n;
-  } else {
-    for (int k = 0; k < 4; ++k) rateHistory[k] = rateHistory[k + 1];
-    rateHistory[4] = n - lastChronons;
-    lastChronons = n;
-    long sum = 0;
-    for (int32_t entry : rateHistory) sum += entry;
-    chrononRate = static_cast<float>(sum / 5.0);
-  }
-}
-
-void cArena::RedrawStatus(wxDC& dc, bool force) {
-  const bool battle = TournamentManager.GetBattleState();
-  if (battle) SampleRate();
-  if (CombatDisplay == kDisplayNothing && !force) return;
-  if (statusDC == nullptr) return;
-  // A per-chronon redraw whose panel would look as the last one did copies
-  // nothing; otherwise only the rows and the summary lines are copied (the
-  // rest of the column stays white until the next full paint).
-  std::string content = PanelContent(battle);
-  if (!force && content == lastPanel) return;
-  lastPanel = content;
-  wxMemoryDC& sdc = *statusDC;
-  sdc.SetBackground(*wxWHITE_BRUSH);
-  sdc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  sdc.Clear();
-  sdc.SetPen(*wxBLACK_PEN);
-  sdc.DrawLine(0, 0, 0, statusHeight);
-  sdc.DrawLine(0, 0, kPanelWidth, 0);
-  const int rows = static_cast<int>(TheArena.GetMaxRobots());
-  for (int i = 0; i < rows; ++i)
-    sdc.DrawLine(0, kRowHeight * i + kRowHeight, kPanelWidth, kRowHeight * i + kRowHeight);
-  if (SelectedRobot != -1) {
-    sdc.SetBrush(*wxBLACK_BRUSH);
-    sdc.SetPen(*wxBLACK_PEN);
-    sdc.DrawRectangle(0, kRowHeight * SelectedRobot, kPanelWidth, kRowHeight);
-  }
-  for (int i = 0; i < rows; ++i) DrawRobotStats(sdc, 0, kRowHeight * i, i, i == SelectedRobot);
-  if (smallFont != nullptr) sdc.SetFont(*smallFont);
-  sdc.SetTextForeground(*wxBLACK);
-  for (const StatusText& t : SummaryTexts(battle)) sdc.DrawText(t.text, t.x, t.y);
-  sdc.SetFont(wxNullFont);
-  const int height = force ? ClientSize().GetHeight() : std::min(ClientSize().GetHeight(), statusHeight + 40);
-  dc.Blit(statusX, 0, kPanelWidth, height, &sdc, 0, 0, wxCOPY, false);
-}
-
-std::string cArena::PanelContent(bool battle) const {
-  std::string key = std::to_string(SelectedRobot);
-  const int rows = static_cast<int>(TheArena.GetMaxRobots());
-  for (int i = 0; i < rows; ++i) {
-    for (const StatusText& t : RowTexts(i)) key += '\n' + t.text;
-    if (TheArena.IsRobot(static_cast<UWord>(i))) {
-      key +=
-          '\t' +
-          std::to_string(
-              TheArena.GetPhysicalRobot(static_cast<UWord>(i)).GetVariable(bytecode::RegisterWord(REG_AIM)));
-      if (Icons && ValidSlot(i)) key += Icons[i].ready ? 'r' : 'n';
-      key += std::to_string(iconVersion[i < kSlots ? i : 0]);
-    }
-  }
-  for (const StatusText& t : SummaryTexts(battle)) key += '\n' + t.text;
-  return key;
-}
-
-std::vector<StatusText> cArena::SummaryTexts(bool battle) const {
-  char line[64];
-  std::vector<StatusText> texts;
-  std::snprintf(line, sizeof line, "Chronons: %4lu", static_cast<unsigned long>(TheArena.GetChronon()));
-  texts.push_back({line, 10, statusHeight + 10, StatusText::kSmallFont});
-  if (battle)
-    std::snprintf(line, sizeof line, "Per Sec: %.1f", chrononRate);
-  else
-    std::snprintf(line, sizeof line, "Per Sec:");
-  texts.push_back({line, 10, statusHeight + 20, StatusText::kSmallFont});
-  return texts;
-}
-
-std::vector<StatusText> cArena::RowTexts(long robot) const {
-  std::vector<StatusText> texts;
-  if (robot < 0 || !TheArena.IsRobot(static_cast<UWord>(robot))) {
-    texts.push_back({"<Not Selected>", 10, 15, StatusText::kNameFont});
-    return texts;
-  }
-  const UWord i = static_cast<UWord>(robot);
-  const Robot& bot = TheArena.GetRobot(i);
-  CPU& cpu = TheArena.GetPhysicalRobot(i);
-  const char* name = bot.GetRobotName();
-  texts.push_back({name != nullptr ? name : "", 36, 17, StatusText::kNameFont});
-  char text[64];
-  if (cpu.IsAlive()) {
-    std::snprintf(text, sizeof text, "Energy: %ld", static_cast<long>(cpu.GetEnergy()));
-    texts.push_back({text, 6, 37, StatusText::kSmallFont});
-    std::snprintf(text, sizeof text, "Damage: %ld", static_cast<long>(cpu.GetDamage()));
-    texts.push_back({text, 90, 37, StatusText::kSmallFont});
-  } else {
-    texts.push_back({KillerText(cpu.GetKiller()), 6, 37, StatusText::kSmallFont});
-    std::snprintf(text, sizeof text, "Time: %lu", static_cast<unsigned long>(cpu.GetKilltime()));
-    texts.push_back({text, 90, 37, StatusText::kSmallFont});
-  }
-  if (cpu.GetTeam() != 0) {
-    std::snprintf(text, sizeof text, "Team %ld", static_cast<long>(cpu.GetTeam()));
-    texts.push_back({text, 132, 2, StatusText::kSmallFont});
-  }
-  std::snprintf(text, sizeof text, "Points: %ld", static_cast<long>(TournamentManager.GetScore(i)));
-  texts.push_back({text, 36, 2, StatusText::kSmallFont});
-  return texts;
-}
-
-void cArena::DrawRobotStats(wxDC& dc, long x, long y, long robot, bool selected) {
-  dc.SetTextForeground(selected ? *wxWHITE : *wxBLACK);
-  if (robot >= 0 && TheArena.IsRobot(static_cast<UWord>(robot))) {
-    const UWord i = static_cast<UWord>(robot);
-    if (Icons && ValidSlot(robot)) {
-      if (!Icons[robot].ready) DataToBitmap(robot);
-      dc.DrawBitmap(Icons[robot].bitmap, x + 2, y + 2, selected);
-    }
-    CPU& cpu = TheArena.GetPhysicalRobot(i);
-    float sx, sy;
-    switch (TheArena.GetRobot(i).GetHardware().turret) {
-      case 0:
-        TurretPoint(cpu.GetVariable(bytecode::RegisterWord(REG_AIM)), 8, sx, sy);
-        dc.DrawLine(x + 18, y + 18, Trunc(x + 16 + sx), Trunc(y + 18 + sy));
-        break;
-      case 1:
-        TurretPoint(cpu.GetVariable(bytecode::RegisterWord(REG_AIM)), 13, sx, sy);
-        dc.DrawEllipse(Trunc(x + 16 + sx), Trunc(y + 16 + sy), 2, 2);
-        break;
-      default:
-        break;
-    }
-  }
-  for (const StatusText& t : RowTexts(robot)) {
-    wxFont* font = t.font == StatusText::kNameFont ? nameFont : smallFont;
-    if (font != nullptr) dc.SetFont(*font);
-    dc.DrawText(BytesToWx(t.text.c_str()), x + t.x, y + t.y);
-  }
-  dc.SetFont(wxNullFont);
-}

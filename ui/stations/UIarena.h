@@ -21,6 +21,7 @@
 
 #include "core/view.h"
 #include "ui/stations/station.h"
+#include "ui/stations/statuspanel.h"
 
 class ArenaCanvas;
 class Munition;
@@ -53,15 +54,6 @@ class cScrolledArena : public wxScrolledWindow {
 
  private:
   wxDECLARE_EVENT_TABLE();
-};
-
-// One text of the status panel: where it goes (relative to the row, or to the
-// panel for the summary) and in which font.
-struct StatusText {
-  enum Font { kNameFont, kSmallFont };
-  std::string text;
-  int x, y;
-  Font font;
 };
 
 class cArena : public cStation {
@@ -153,16 +145,12 @@ void DrawMunition(Munition& munition);
 // Asks for a repaint of the whole main window.
 void RedrawArena();
 
-// The arena's view for the core (core/view.h): pictures, explosions and
-// repaints. The shell derives from it to add the window title.
-class StationArenaView : public ArenaView {
- public:
-  void SetIcon(Word robot, const unsigned char* pixels) override;
-  void ExplodeRobot(Word robot, const unsigned char* pixels) override;
-  void RedrawArena() override;
-};
-
-// Text for a dead robot's killer code: the killer's name while its slot still
-// holds a robot, else "Alive", "Buggy", "Overloaded" or "Dead" ("Dead" also
-// for a slot that no longer holds a robot).
-const char* KillerText(long killerCode);
+// The picture a slot shows, as a bitmap made when first asked for (null
+// before the station is created); whether it is made already.
+const wxBitmap* SlotBitmap(long robot);
+bool SlotBitmapReady(long robot);
+// The display direction of an aim: a = 270 - aim, the point `length` along
+// the unit vector (Sine(a), Cosine(a)).
+void TurretPoint(Word aim, float length, float& dx, float& dy);
+// A drawing coordinate: truncated toward zero, held within +-2e9.
+int Trunc(double v);

@@ -15,14 +15,12 @@
 #include "core/documents/armor.h"
 #include "core/documents/hardware.h"
 #include "core/messages.h"
-#include "ui/shell/main.h"
-#include "ui/stations/UIarena.h"
+#include "ui/session.h"
+#include "ui/stations/statuspanel.h"
 
 cHardware HardwareStore;
 
 namespace {
-
-constexpr int kPanelWidth = 200;
 
 // A level table: the radio box's choices top to bottom; choice i stands for
 // top - step * i. The store sells the levels of the 1000 rules.
@@ -81,7 +79,6 @@ bool HARDWARE::*const kWeaponFields[10] = {
 };
 
 wxSize ClientSize() { return MainFrame != nullptr ? MainFrame->GetClientSize() : wxSize(0, 0); }
-bool HasRobot() { return SelectedRobot >= 0 && TheArena.IsRobot(static_cast<UWord>(SelectedRobot)); }
 
 wxRadioBox* MakeBox(wxWindow* parent, int id, const wxString& label, const std::vector<wxString>& choices) {
   return new wxRadioBox(parent, id, label, wxDefaultPosition, wxDefaultSize, static_cast<int>(choices.size()),
@@ -188,7 +185,7 @@ bool cHardware::Init() {
   wxSize client = ClientSize();
   storePanel =
       new wxPanel(MainFrame, kStorePanelId, wxPoint(0, 0),
-                  wxSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1)),
+                  wxSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1)),
                   wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
   leftColumn = new wxPanel(storePanel, kLeftColumnId, wxDefaultPosition, wxDefaultSize,
                            wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
@@ -210,7 +207,7 @@ bool cHardware::Init() {
     weaponChecks[k] = new wxCheckBox(rightColumn, kFirstWeaponId + k, kWeaponLabels[k]);
   Layout(*this);
 
-  if (HasRobot()) *hardware = TheArena.GetRobot(static_cast<UWord>(SelectedRobot)).GetHardware();
+  if (HasSelectedRobot()) *hardware = TheArena.GetRobot(static_cast<UWord>(SelectedRobot)).GetHardware();
   const HARDWARE& hw = *hardware;
   energyBox->SetSelection(LevelIndex(EnergyLevels(), hw.energy));
   damageBox->SetSelection(LevelIndex(DamageLevels(), hw.damage));
@@ -238,12 +235,12 @@ bool cHardware::Deinit() {
 void cHardware::Resize() {
   if (storePanel == nullptr) return;
   wxSize client = ClientSize();
-  storePanel->SetSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  storePanel->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   Layout(*this);
 }
 
 void cHardware::Update() {
-  if (storePanel == nullptr || hardware == nullptr || !HasRobot()) return;
+  if (storePanel == nullptr || hardware == nullptr || !HasSelectedRobot()) return;
   HARDWARE& hw = *hardware;
   hw.energy = LevelValue(EnergyLevels(), energyBox);
   hw.damage = LevelValue(DamageLevels(), damageBox);
@@ -259,15 +256,19 @@ void cHardware::Update() {
   char stamp[64];
   FormatDateStamp(stamp);
   bot.SetHardwareDate(stamp);
+  // Only the column (cost, class, status row) changes. It is repainted through
+  // the paint event: drawing it at once would clear the whole window, and on
+  // GTK 3 that wipes the store's controls from the screen.
   if (MainFrame != nullptr) {
-    wxClientDC dc(MainFrame);
-    Redraw(dc);
+    wxSize client = ClientSize();
+    MainFrame->RefreshRect(wxRect(client.GetWidth() - kColumnWidth, 0, kColumnWidth, client.GetHeight()),
+                           true);
   }
 }
 
 void cHardware::Redraw(wxDC& dc) {
   wxSize client = ClientSize();
-  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kPanelWidth;
+  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kColumnWidth;
   dc.SetPen(*wxBLACK_PEN);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -281,7 +282,5 @@ void cHardware::Redraw(wxDC& dc) {
   std::snprintf(line, sizeof line, "Hardware Cost: %ld", static_cast<long>(cost));
   dc.DrawText(line, x0 + 10, 40);
   dc.DrawText(ClassText(cost), x0 + 10, 54);
-  dc.DrawLine(x0, H - 38, W, H - 38);
-  dc.DrawLine(x0, H - 37, W, H - 37);
-  UIArena.DrawRobotStats(dc, x0, H - 36, SelectedRobot, false);
+  DrawStatusRowAtFoot(dc, x0, W, H);
 }

@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/imagpng.h>
 #include <wx/scrolbar.h>
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 #include "core/arena/globals.h"
 #include "core/documents/icon.h"
 #include "core/messages.h"
-#include "ui/shell/main.h"
-#include "ui/shell/prompter.h"
+#include "ui/prompter.h"
+#include "ui/session.h"
 #include "ui/stations/UIarena.h"
 
 cIcon IconFactory;
@@ -26,12 +27,9 @@ const char* const IconAttribs[7] = {"Normal",    "Shields Down", "Shields Up", "
 
 namespace {
 
-constexpr int kPanelWidth = 200;
 constexpr int kPaletteSide = 191;
 
 wxSize ClientSize() { return MainFrame != nullptr ? MainFrame->GetClientSize() : wxSize(0, 0); }
-bool HasRobot() { return SelectedRobot >= 0 && TheArena.IsRobot(static_cast<UWord>(SelectedRobot)); }
-Robot* SelectedBot() { return HasRobot() ? &TheArena.GetRobot(static_cast<UWord>(SelectedRobot)) : nullptr; }
 
 wxBitmap IconBitmap(const unsigned char* bytes, bool transparent) {
   wxImage image(32, 32, false);
@@ -121,6 +119,10 @@ static void FillWhite(wxColour (&pixels)[32][32]) {
 // Station operations.
 
 bool cIcon::Create() {
+  // The toolkit puts a bitmap on the system clipboard as a PNG image (the
+  // "image/png" target other programs read) and reads one back the same way:
+  // without the PNG handler Copy offers nothing and Paste reads nothing.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
   FillPalette();
   if (paletteImage == nullptr) {
     paletteImage = new wxImage(kPaletteSide, kPaletteSide, true);  // black gaps
@@ -156,11 +158,11 @@ void cIcon::Destroy() {
 
 void cIcon::LayoutGrid(int cw, int ch) {
   (void)ch;
-  int side = std::min((cw - kPanelWidth) / 32 * 32, stripTop / 32 * 32);
-  if (cw - kPanelWidth < 0 || stripTop < 0) side = 0;
+  int side = std::min((cw - kColumnWidth) / 32 * 32, stripTop / 32 * 32);
+  if (cw - kColumnWidth < 0 || stripTop < 0) side = 0;
   gridSize = std::max(side, 0);
   cellSize = gridSize / 32;
-  gridLeft = (cw - (gridSize + kPanelWidth)) / 2;
+  gridLeft = (cw - (gridSize + kColumnWidth)) / 2;
   gridTop = (stripTop - gridSize) / 2;
   paletteLeft = cw - 196;
   // The palette's place is 80 pixels down; a taller role list than the
@@ -311,7 +313,7 @@ void cIcon::Redraw(wxDC& dc) {
   dc.DrawLine(paletteLeft + 192, paletteTop, paletteLeft + 192, paletteTop + 193);
   DrawColourMark(dc, *wxWHITE);
   dc.SetPen(*wxBLACK_PEN);
-  dc.DrawLine(cw - kPanelWidth, 0, cw - kPanelWidth, stripTop);
+  dc.DrawLine(cw - kColumnWidth, 0, cw - kColumnWidth, stripTop);
   dc.DrawLine(0, stripTop, cw, stripTop);
 
   // The strip: every icon and the empty place after the last one.

@@ -41,6 +41,7 @@ class cIcon : public cStation {
   // Stores the icon being edited when it is modified, so that saving the robot
   // while the icon factory is current saves it too.
   void Update() override;
+  bool HasPendingEdits() const override { return modified; }
 
   // Left button down, and motion with a button held: picks a palette colour,
   // a strip place or paints a grid cell.

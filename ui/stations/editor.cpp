@@ -15,22 +15,18 @@
 #include "core/arena/globals.h"
 #include "core/language/keywords.h"
 #include "core/messages.h"
-#include "ui/shell/main.h"
-#include "ui/shell/prompter.h"
-#include "ui/stations/UIarena.h"
+#include "ui/prompter.h"
+#include "ui/session.h"
+#include "ui/stations/statuspanel.h"
 #include "ui/stations/textconv.h"
 
 cEditor DraftingBoard;
 
 namespace {
 
-constexpr int kPanelWidth = 200;
 constexpr wxWindowID kSourceTextId = 7999;
 
 wxSize ClientSize() { return MainFrame != nullptr ? MainFrame->GetClientSize() : wxSize(0, 0); }
-
-bool HasRobot() { return SelectedRobot >= 0 && TheArena.IsRobot(static_cast<UWord>(SelectedRobot)); }
-Robot* SelectedBot() { return HasRobot() ? &TheArena.GetRobot(static_cast<UWord>(SelectedRobot)) : nullptr; }
 
 // The keyword sets of the colouring, from the language's one keyword list.
 struct KeywordSets {
@@ -131,10 +127,11 @@ bool cEditor::Init() {
     sourceText->SetEOLMode(wxSTC_EOL_LF);
   sourceText->EmptyUndoBuffer();
   wxSize client = ClientSize();
-  sourceText->SetSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  sourceText->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   sourceText->SetSavePoint();
   sourceText->SetFocus();
   ReadDates();
+  compiled = false;
   return true;
 }
 
@@ -174,6 +171,10 @@ void cEditor::ConfigureControl() {
         sourceText != nullptr) {
       sourceText->MarkerDeleteAll(kErrorMarker);
       sourceText->MarkerDeleteAll(kErrorLineMarker);
+      // The column's lengths follow the typing; the text is no longer the
+      // one compiled.
+      compiled = false;
+      RefreshColumn();
     }
     event.Skip();
   });
@@ -198,6 +199,19 @@ void cEditor::ReadDates() {
     *e.date = wxDateTime();
     *e.missing = !e.date->ParseRfc822Date(text, &end) || !e.date->IsValid();
   }
+}
+
+void cEditor::RefreshColumn() {
+  if (MainFrame == nullptr) return;
+  wxSize client = ClientSize();
+  MainFrame->RefreshRect(wxRect(client.GetWidth() - kColumnWidth, 0, kColumnWidth, client.GetHeight()),
+                         false);
+}
+
+void cEditor::CompileSucceeded() {
+  ReadDates();
+  compiled = true;
+  RefreshColumn();
 }
 
 bool cEditor::Deinit() {
@@ -231,12 +245,12 @@ void cEditor::Commit() {
 void cEditor::Resize() {
   if (sourceText == nullptr) return;
   wxSize client = ClientSize();
-  sourceText->SetSize(std::max(client.GetWidth() - kPanelWidth, 1), std::max(client.GetHeight(), 1));
+  sourceText->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
 }
 
 void cEditor::Redraw(wxDC& dc) {
   wxSize client = ClientSize();
-  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kPanelWidth;
+  const int W = client.GetWidth(), H = client.GetHeight(), x0 = W - kColumnWidth;
   if (textFont != nullptr) dc.SetFont(*textFont);
   const int ch = dc.GetCharHeight();
   dc.SetPen(*wxBLACK_PEN);
@@ -266,6 +280,12 @@ void cEditor::Redraw(wxDC& dc) {
   std::snprintf(line, sizeof line, "Number of sounds: %ld",
                 bot ? static_cast<long>(bot->GetNumSounds()) : 0L);
   dc.DrawText(line, x0 + 10, 5 * ch + 40);
+  if (compiled) {
+    // The sign of a successful compile, until the text changes.
+    dc.SetTextForeground(wxColour(0, 128, 0));
+    dc.DrawText("Compiled without errors", x0 + 10, 7 * ch + 40);
+    dc.SetTextForeground(*wxBLACK);
+  }
   struct DateLine {
     const char* label;
     const wxDateTime& date;
@@ -281,9 +301,7 @@ void cEditor::Redraw(wxDC& dc) {
     dc.DrawText(text, x0 + 10, row * ch + 40);
     ++row;
   }
-  dc.DrawLine(x0, H - 38, W, H - 38);
-  dc.DrawLine(x0, H - 37, W, H - 37);
-  UIArena.DrawRobotStats(dc, x0, H - 36, SelectedRobot, false);
+  DrawStatusRowAtFoot(dc, x0, W, H);
 }
 
 // ---------------------------------------------------------------------------
@@ -361,8 +379,21 @@ long cEditor::ControlToSource(long position) const {
 // The compiler's messages.
 
 void cEditor::CompileError(const std::string& text, long position, long length) {
-  ShowCompilerBox(text, "Compile Error");
+  ShowCompilerBox("Line " + std::to_string(LineOf(position)) + ": " + text, "Compile Error");
   SelectCode(position, length);
+}
+
+long cEditor::LineOf(long position) const {
+  if (position < 0) position = 0;
+  if (sourceText != nullptr)
+    return sourceText->LineFromPosition(static_cast<int>(SourceToControl(position))) + 1;
+  Robot* bot = SelectedBot();
+  const char* source = bot != nullptr ? bot->GetSource() : nullptr;
+  long line = 1;
+  // Line ends as the compiler counts them: LF, CR LF or a lone CR.
+  for (long i = 0; source != nullptr && i < position && source[i] != '\0'; ++i)
+    if (source[i] == '\n' || (source[i] == '\r' && source[i + 1] != '\n')) ++line;
+  return line;
 }
 
 void cEditor::CompileWarning(const std::string& text) { ShowCompilerBox(text, "Compile Warning"); }

@@ -31,6 +31,7 @@ class cEditor : public cStation {
   void Redraw(wxDC& dc) override;
   void Resize() override;
   void Update() override;  // commits modified text and clears the modified flag
+  bool HasPendingEdits() const override { return IsTextModified(); }
 
   // Edit menu (act on the text control while it exists; do nothing otherwise).
   bool Exists() const { return sourceText != nullptr; }
@@ -61,6 +62,15 @@ class cEditor : public cStation {
   void CompileError(const std::string& text, long position, long length);
   void CompileWarning(const std::string& text);
   void SelectCode(long position, long length);
+  // The line (from 1) of a source offset, as the error marker shows it.
+  long LineOf(long position) const;
+
+  // After a successful compile: the dates are read again and the column says
+  // "Compiled without errors" until the text changes.
+  void CompileSucceeded();
+  // Repaints the information column (lengths, dates, status row).
+  void RefreshColumn();
+  bool compiled = false;
 
   // Offset conversion between source bytes and control positions.
   long SourceToControl(long offset) const;

@@ -1,7 +1,8 @@
-#include "ui/shell/prompter.h"
+#include "ui/prompter.h"
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -15,8 +16,10 @@ int Prompter::Message(wxWindow* parent, const wxString& text, const wxString& ca
   return box.ShowModal();
 }
 
-wxString Prompter::File(wxWindow* parent, const wxString& message, const wxString& wildcard, long style) {
-  wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style);
+wxString Prompter::File(wxWindow* parent, const wxString& message, const wxString& wildcard, long style,
+                        const wxString& initial) {
+  wxFileName start(initial);
+  wxFileDialog dialog(parent, message, start.GetPath(), start.GetFullName(), wildcard, style);
   if (dialog.ShowModal() != wxID_OK) return wxEmptyString;
   return dialog.GetPath();
 }

@@ -15,9 +15,11 @@ class Prompter {
   // A modal message box with the toolkit's style flags (wxOK, wxYES_NO,
   // wxNO_DEFAULT, wxICON_...); returns wxID_OK, wxID_YES, wxID_NO or wxID_CANCEL.
   virtual int Message(wxWindow* parent, const wxString& text, const wxString& caption, long style);
-  // A file dialog with the toolkit's style flags (wxFD_OPEN, wxFD_SAVE, ...);
-  // returns the chosen path, or an empty text when the player cancels.
-  virtual wxString File(wxWindow* parent, const wxString& message, const wxString& wildcard, long style);
+  // A file dialog with the toolkit's style flags (wxFD_OPEN, wxFD_SAVE, ...),
+  // opening on `initial` (a path, a file name or empty); returns the chosen
+  // path, or an empty text when the player cancels.
+  virtual wxString File(wxWindow* parent, const wxString& message, const wxString& wildcard, long style,
+                        const wxString& initial = wxString());
   // A text entry dialog with OK and Cancel, centred; false on Cancel.
   virtual bool Text(wxWindow* parent, const wxString& prompt, const wxString& caption, const wxString& value,
                     wxString* answer);

@@ -1,4 +1,4 @@
-#include "ui/shell/datapath.h"
+#include "ui/datapath.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
