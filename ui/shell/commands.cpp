@@ -150,7 +150,7 @@ ItemState ArenaRule(int) { return Enabled(ArenaCurrent()); }
 ItemState ZoomOutRule(int) { return Enabled(ArenaCurrent() && UIArena.zoomLevel > 1); }
 ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress()); }
 ItemState DisplayRule(int id) { return Checked(CombatDisplay == id); }
-ItemState SpeedRule(int id) { return Checked(CombatSpeed == SpeedOfCommand(id)); }
+ItemState CombatSpeedRule(int id) { return Checked(CombatSpeed == SpeedOfCommand(id)); }
 ItemState NoBattleRule(int) { return Enabled(!BattleInProgress()); }
 
 // ---------------------------------------------------------------------------
@@ -536,12 +536,12 @@ const CommandRow kCommandRows[] = {
     {kCmdDisplayStats, kMenuDisplay, "Stats\tAlt+8", kCheckItem, false, true, DisplayRule, SetDisplay},
     {kCmdDisplayNothing, kMenuDisplay, "Nothing\tAlt+9", kCheckItem, false, true, DisplayRule, SetDisplay},
     {kMenuSpeed, kArenaMenu, "Speed", kSubmenu, false, true, nullptr, nullptr},
-    {kCmdFastest, kMenuSpeed, "Fastest", kCheckItem, false, true, SpeedRule, SetSpeed},
-    {kCmdFast, kMenuSpeed, "Fast", kCheckItem, false, true, SpeedRule, SetSpeed},
-    {kCmdNormal, kMenuSpeed, "Normal", kCheckItem, false, true, SpeedRule, SetSpeed},
-    {kCmdSlow, kMenuSpeed, "Slow", kCheckItem, false, true, SpeedRule, SetSpeed},
-    {kCmdSlower, kMenuSpeed, "Slower", kCheckItem, false, true, SpeedRule, SetSpeed},
-    {kCmdSlowest, kMenuSpeed, "Slowest", kCheckItem, false, true, SpeedRule, SetSpeed},
+    {kCmdFastest, kMenuSpeed, "Fastest", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
+    {kCmdFast, kMenuSpeed, "Fast", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
+    {kCmdNormal, kMenuSpeed, "Normal", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
+    {kCmdSlow, kMenuSpeed, "Slow", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
+    {kCmdSlower, kMenuSpeed, "Slower", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
+    {kCmdSlowest, kMenuSpeed, "Slowest", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
     {kCmdShowHistory, kArenaMenu, "Show History", kPlainItem, true, false, nullptr, nullptr},
     {kCmdSetMaxPoints, kArenaMenu, "Set Max Points...", kPlainItem, false, true, ArenaNoBattleRule,
      Run<SetMaxPoints>},
