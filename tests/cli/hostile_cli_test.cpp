@@ -99,12 +99,12 @@ TEST_F(HostileCli, LostOutputIsReportedByEveryCommand) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.args[0]);
     CliRun full = RunShell(c.args, ">/dev/full");
-    EXPECT_EQ(full.exitCode, 2);
+    EXPECT_EQ(full.exitCode, 2) << full.err;
     EXPECT_NE(full.err.find("error: cannot write " + c.what + ": No space left on device\n"),
               std::string::npos)
         << full.err;
     CliRun closed = RunShell(c.args, ">&-");
-    EXPECT_EQ(closed.exitCode, 2);
+    EXPECT_EQ(closed.exitCode, 2) << closed.err;
     EXPECT_NE(closed.err.find("error: cannot write " + c.what + ": Bad file descriptor\n"), std::string::npos)
         << closed.err;
   }
