@@ -155,8 +155,44 @@ void Arena::SetHeight(Word h) {
 
 void Arena::AddMunition(unsigned type, Word energy, Word aim) {
   CPU& cpu = GetPhysicalRobot(currentRobot);
-  munitions.list_head_insert(
-      Munition(currentRobot + 1, chronon, type, energy, aim, cpu.GetXPosition(), cpu.GetYPosition()));
+  const Munition m(currentRobot + 1, chronon, type, energy, aim, cpu.GetXPosition(), cpu.GetYPosition());
+  if (!munitions.list_head_insert(m) || listener == nullptr) return;
+  BattleEvent e;
+  e.kind = BattleEventKind::kLaunch;
+  e.robot = static_cast<Word>(currentRobot);
+  e.munition = type;
+  e.energy = energy;
+  e.x = WordFromFloat(m.GetX());
+  e.y = WordFromFloat(m.GetY());
+  e.aim = aim;
+  Tell(e);
+}
+
+void Arena::Tell(BattleEvent event) {
+  event.chronon = chronon;
+  listener->OnBattleEvent(event);
+}
+
+Arena::BodyState Arena::StateOf(UWord slot) {
+  CPU& cpu = slots[slot]->cpu;
+  return {cpu.GetDamage(), cpu.GetShield(), cpu.GetEnergy(), cpu.IsAlive()};
+}
+
+void Arena::TellHarm(BattleEvent event, UWord slot, const BodyState& before) {
+  const BodyState after = StateOf(slot);
+  event.robot = static_cast<Word>(slot);
+  event.damage = WrapSub(before.damage, after.damage);
+  event.shield = WrapSub(before.shield, after.shield);
+  event.energy = WrapSub(after.energy, before.energy);
+  Tell(event);
+  if (!before.alive || after.alive) return;
+  BattleEvent death;
+  death.kind = BattleEventKind::kDeath;
+  death.robot = static_cast<Word>(slot);
+  death.by = event.by;
+  death.munition = event.kind == BattleEventKind::kHit ? event.munition : kCollisionWeapon;
+  death.cause = event.by < 0 ? DeathCause::kWall : DeathCause::kKilled;
+  Tell(death);
 }
 
 void Arena::EnumerateMunitions(void (*fn)(Munition&)) {
@@ -234,6 +270,24 @@ void Arena::UpdateMunitions() {
   }
 }
 
+// A blast munition goes off in the last chronon of its life.
+void Arena::TellExplosions() {
+  ForEachMunition([this](const Munition& m) {
+    const MunitionRule& rule = m.Rule();
+    if (rule.shape != HitShape::kBlast || chronon != m.GetTime() + rule.lifetime) return;
+    BattleEvent e;
+    e.kind = BattleEventKind::kExplosion;
+    e.robot = static_cast<Word>(m.GetOwner()) - 1;
+    e.by = e.robot;
+    e.munition = m.GetType();
+    e.x = WordFromFloat(m.GetX());
+    e.y = WordFromFloat(m.GetY());
+    e.reach = static_cast<Word>(rule.blastReach);
+    e.energy = m.GetEnergy();
+    Tell(e);
+  });
+}
+
 bool Arena::ApplyHits(UWord i) {
   CPU& cpu = slots[i]->cpu;
   currentRobot = i;
@@ -251,6 +305,8 @@ bool Arena::ApplyHits(UWord i) {
     const MunitionRule& rule = m.Rule();
     const Word amount = m.DamageDone();
     const Word owner = static_cast<Word>(m.GetOwner());
+    BodyState before{};
+    if (listener != nullptr) before = StateOf(i);
     switch (rule.effect) {
       case HitEffect::kDamage:
         cpu.Damage(static_cast<int>(rule.stoppedBy), amount, owner);
@@ -276,6 +332,14 @@ bool Arena::ApplyHits(UWord i) {
         Error("Unknown munition type %d", static_cast<int>(type));
         running = false;
         return false;
+    }
+    if (listener != nullptr) {
+      BattleEvent e;
+      e.kind = BattleEventKind::kHit;
+      e.by = owner - 1;
+      e.munition = type;
+      e.amount = amount;
+      TellHarm(e, i, before);
     }
     // Flames, tacnukes and explosions burn on without a flash; a laser
     // passes on leaving a flash at each robot; everything else is spent and
@@ -322,6 +386,7 @@ bool Arena::SimulateChronon() {
     return false;
   }
   UpdateMunitions();
+  if (listener != nullptr) TellExplosions();
   for (UWord i = 0; i < numRobots; ++i) {
     currentRobot = i;
     slots[i]->cpu.PhysicalUpdate();

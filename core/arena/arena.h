@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "core/arena/events.h"
 #include "core/arena/munition.h"
 #include "core/arena/random.h"
 #include "core/documents/robot.h"
@@ -107,6 +108,21 @@ class Arena {
   void SetHeight(Word h);
   bool SetMaxRobots(UWord) { return false; }
 
+  // The one listener of battle events (core/arena/events.h); null: none, and
+  // nothing is computed for events.
+  void SetListener(BattleListener* l) { listener = l; }
+  BattleListener* GetListener() const { return listener; }
+  // Tells the listener (there must be one) the event, stamped with the chronon.
+  void Tell(BattleEvent event);
+  // Tells a hit or a collision of robot `slot` from the robot's state before
+  // it, then its death if it died of it.
+  struct BodyState {
+    Word damage, shield, energy;
+    bool alive;
+  };
+  BodyState StateOf(UWord slot);
+  void TellHarm(BattleEvent event, UWord slot, const BodyState& before);
+
   // Launches a munition from the current robot's committed position.
   void AddMunition(unsigned type, Word energy, Word aim);
   void EnumerateMunitions(void (*fn)(Munition&));
@@ -147,6 +163,7 @@ class Arena {
   friend struct ArenaInspector;  // tests set the chronon and the munitions
 
   void UpdateMunitions();
+  void TellExplosions();
   // Collisions and hits of robot i; false when a munition that cannot hit did
   // (the battle is then stopped).
   bool ApplyHits(UWord i);
@@ -156,6 +173,7 @@ class Arena {
   // The arena view learns what slot `index` shows (its icon 0, or default).
   void ShowSlotIcon(UWord index);
 
+  BattleListener* listener = nullptr;
   UWord maxRobots = 6;
   bool running = false;
   UWord chronon = 0;

@@ -71,6 +71,16 @@ void CPU::KillShield() {
   ShowHitIcon(kRoleShieldsHit);
 }
 
+namespace {
+bool Telling() { return TheArena.GetListener() != nullptr; }
+void TellCollision(Word by, const Arena::BodyState& before) {
+  BattleEvent e;
+  e.kind = BattleEventKind::kCollision;
+  e.by = by;
+  TheArena.TellHarm(e, TheArena.GetCurrentRobot(), before);
+}
+}  // namespace
+
 void CPU::CheckCollisions() {
   robotCollision = wallCollision = friendCollision = false;
   const Word x = committed.x, y = committed.y;
@@ -78,7 +88,10 @@ void CPU::CheckCollisions() {
   // the wall has no killer.
   if (x <= 9 || y <= 9 || y > TheArena.GetHeight() - 10 || x > TheArena.GetWidth() - 10) {
     wallCollision = true;
+    const Arena::BodyState before =
+        Telling() ? TheArena.StateOf(TheArena.GetCurrentRobot()) : Arena::BodyState{};
     Damage(kWallHarm, kWallDamage, KILLER_DEAD);
+    if (Telling()) TellCollision(-1, before);
   }
   // Robots whose centres are closer than 20: 2 points per robot touched,
   // credited to the other robot; impact armour protects.
@@ -91,7 +104,9 @@ void CPU::CheckCollisions() {
                  static_cast<float>(other.committed.y)) < 400) {
       robotCollision = true;
       if (team != 0 && team == other.team) friendCollision = true;
+      const Arena::BodyState before = Telling() ? TheArena.StateOf(self) : Arena::BodyState{};
       Damage(ARMOR_IMPACT, kCollisionDamage, static_cast<Word>(i) + 1);
+      if (Telling()) TellCollision(static_cast<Word>(i), before);
     }
   }
   if ((robotCollision || wallCollision) && iconOverride == -1) {

@@ -100,6 +100,7 @@ class CPU {
   Word GetYPosition() const { return committed.y; }
   Word GetEnergy() const { return committed.energy; }
   Word GetDamage() const { return committed.damage; }
+  Word GetShield() const { return committed.shield; }
   UWord GetTeam() const { return team; }
   void SetTeam(UWord t) { team = t; }
   bool IsAlive() const { return working.damage > 0; }

@@ -69,6 +69,18 @@ void CPU::Fail(const char* text) {
 
 void CPU::Kill(Word code_) {
   if (code_ == 0 || killer != 0) return;
+  if ((code_ == KILLER_BUGGY || code_ == KILLER_OVERLOADED) && TheArena.GetListener() != nullptr) {
+    // Hits and collisions tell their own deaths. This one takes what the
+    // robot has left when the chronon's state is committed.
+    BattleEvent e;
+    e.kind = BattleEventKind::kDeath;
+    e.robot = static_cast<Word>(TheArena.GetCurrentRobot());
+    e.cause = code_ == KILLER_BUGGY ? DeathCause::kError : DeathCause::kOutOfEnergy;
+    if (code_ == KILLER_BUGGY) e.address = pc;
+    e.damage = committed.damage;
+    e.shield = WrapSub(committed.shield, working.shield);
+    TheArena.Tell(e);
+  }
   working.damage = 0;
   killer = code_;
   killTime = TheArena.GetChronon();

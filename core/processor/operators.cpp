@@ -610,6 +610,13 @@ void CPU::RunTurn() {
         case OP_SENDSIGNAL:  // every robot of the team, this one and the dead included
           if (team == 0) goto next;
           save();
+          if (TheArena.GetListener() != nullptr) {
+            BattleEvent e;
+            e.kind = BattleEventKind::kSignal;
+            e.robot = static_cast<Word>(TheArena.GetCurrentRobot());
+            e.team = static_cast<Word>(team);
+            TheArena.Tell(e);
+          }
           for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
             CPU& member = TheArena.GetPhysicalRobot(i);
             if (member.team == team) member.CheckInterrupt(INT_SIGNAL);
