@@ -11,7 +11,9 @@
 #include "cli/input.h"
 #include "cli/json_layout.h"
 #include "cli/output.h"
+#include "core/arena/events.h"
 #include "core/arena/globals.h"
+#include "core/arena/munitionrules.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
 #include "core/language/encoding.h"
@@ -73,6 +75,113 @@ class JsonSink : public MessageSink {
   MessageSink* previous_ = nullptr;
 };
 
+// A munition's name as the events give it ("rocket grenade"), or its
+// number where it has none.
+std::string MunitionName(UWord type) {
+  const char* name = type < kMunitionNumbers ? kMunitionRules[type].name : nullptr;
+  return name != nullptr ? name : std::to_string(type);
+}
+
+// One word for a text line: spaces become hyphens ("rocket-grenade").
+std::string Word1(std::string text) {
+  for (char& c : text)
+    if (c == ' ') c = '-';
+  return text;
+}
+
+// What killed a robot, as the death event's munition field says it: the
+// munition, "collision" (a robot), "wall", or nothing ("").
+std::string DeathWeapon(const BattleEvent& e) {
+  switch (e.cause) {
+    case DeathCause::kKilled:
+      return e.munition == kCollisionWeapon ? "collision" : MunitionName(e.munition);
+    case DeathCause::kWall:
+      return "wall";
+    default:
+      return "";
+  }
+}
+
+// The battle's events, one JSON object each and, in text, one line each as
+// they happen. The fields of each kind, in their order (see
+// kBattleEventsHelp): a field is a number, or a word in text and a string
+// in JSON; a field that does not apply is "-" in text and left out of JSON.
+class EventPrinter : public BattleListener {
+ public:
+  explicit EventPrinter(bool json) : json_(json) { TheArena.SetListener(this); }
+  ~EventPrinter() override { TheArena.SetListener(nullptr); }
+  EventPrinter(const EventPrinter&) = delete;
+  EventPrinter& operator=(const EventPrinter&) = delete;
+
+  void OnBattleEvent(const BattleEvent& e) override {
+    Json o;
+    o["chronon"] = e.chronon;
+    o["kind"] = BattleEventKindName(e.kind);
+    o["robot"] = e.robot;
+    switch (e.kind) {
+      case BattleEventKind::kLaunch:
+        o["munition"] = MunitionName(e.munition);
+        o["energy"] = e.energy;
+        o["x"] = e.x;
+        o["y"] = e.y;
+        o["aim"] = e.aim;
+        break;
+      case BattleEventKind::kHit:
+        o["by"] = e.by;
+        o["munition"] = MunitionName(e.munition);
+        o["damage"] = e.damage;
+        o["shield"] = e.shield;
+        o["energy"] = e.energy;
+        o["amount"] = e.amount;
+        break;
+      case BattleEventKind::kCollision:
+        o["by"] = e.by;
+        o["damage"] = e.damage;
+        o["shield"] = e.shield;
+        break;
+      case BattleEventKind::kExplosion:
+        o["munition"] = MunitionName(e.munition);
+        o["x"] = e.x;
+        o["y"] = e.y;
+        o["reach"] = e.reach;
+        o["energy"] = e.energy;
+        break;
+      case BattleEventKind::kDeath: {
+        o["cause"] = DeathCauseName(e.cause);
+        o["by"] = e.by;
+        const std::string weapon = DeathWeapon(e);
+        o["munition"] = weapon.empty() ? Json() : Json(weapon);
+        o["damage"] = e.damage;
+        o["shield"] = e.shield;
+        o["instruction"] =
+            e.cause == DeathCause::kError ? Json(static_cast<long long>(e.address) + 1) : Json();
+        break;
+      }
+      case BattleEventKind::kSignal:
+        o["team"] = e.team;
+        break;
+    }
+    if (json_) {
+      for (auto it = o.begin(); it != o.end();) it = it->is_null() ? o.erase(it) : std::next(it);
+      events.push_back(std::move(o));
+      return;
+    }
+    std::string line = "event";
+    for (const auto& field : o.items()) {
+      const Json& v = field.value();
+      line += ' ';
+      line += v.is_null() ? std::string("-") : v.is_string() ? Word1(v.get<std::string>()) : v.dump();
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
+  }
+
+  std::vector<Json> events;
+
+ private:
+  bool json_;
+};
+
 std::vector<Word> TraceValues(UWord slot) {
   CPU& cpu = TheArena.GetPhysicalRobot(slot);
   std::vector<Word> v;
@@ -129,6 +238,8 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
                    const std::function<bool()>& start) {
   std::unique_ptr<JsonSink> json;
   if (o.json) json = std::make_unique<JsonSink>();
+  std::unique_ptr<EventPrinter> events;
+  if (o.events) events = std::make_unique<EventPrinter>(o.json);
   if (!o.json) {
     std::printf("Seed: %ld\n", static_cast<long>(seed));
     std::fflush(stdout);
@@ -183,7 +294,9 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
       robots.push_back(std::move(robot));
     }
     std::string out = "{\n  \"seed\": " + JsonLine(seed) + ",\n  \"chronons\": " + JsonLine(chronons) +
-                      ",\n  \"events\": " + list(json->events) + ",\n  \"robots\": " + list(robots);
+                      ",\n  \"events\": " + list(json->events);
+    if (o.events) out += ",\n  \"battle_events\": " + list(events->events);
+    out += ",\n  \"robots\": " + list(robots);
     if (o.trace) out += ",\n  \"trace\": " + list(std::vector<Json>(trace.begin(), trace.end()));
     out += "\n}\n";
     std::fputs(out.c_str(), stdout);

@@ -15,6 +15,7 @@
 struct BattlePrintOptions {
   bool trace = false;
   bool json = false;
+  bool events = false;  // the battle's events (core/arena/events.h) as they happen
 };
 
 // Prints the seed line (text only), calls start, which must start the battle

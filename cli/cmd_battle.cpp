@@ -26,7 +26,8 @@
 namespace {
 
 const char kSynopsis[] =
-    "battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--json] [--record FILE] "
+    "battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--events] [--json] [--record "
+    "FILE] "
     "ROBOT...";
 
 const char kHelp[] =
@@ -56,6 +57,8 @@ const char kHelp[] =
     "  --trace            after every chronon, one line per robot:\n"
     "                       CHRONON SLOT x y aim damage energy shield speedx speedy\n"
     "                     (the chronon counted from 1, the robot's state at its end)\n"
+    "  --events           print the battle's events (launches, hits, collisions,\n"
+    "                     explosions, deaths and their causes, signals), below\n"
     "  --json             print one JSON object instead of the text below\n"
     "  --record FILE      also write a recording of the battle to FILE (a .gxr\n"
     "                     file, replaced if it exists): the robots' whole files,\n"
@@ -92,6 +95,42 @@ const char kHelp[] =
     "              speedy], ...]}              (\"trace\" only with --trace)\n"
     "where killer is the fate's code: 0 alive, the killer's slot + 1, or -1\n"
     "Buggy, -2 Overloaded, -3 Dead. Events come in the order they happened.\n"
+    "\n"
+    "With --events, what happens in the arena, one line each as it happens\n"
+    "(among the robots' print and error lines), each starting\n"
+    "  event CHRONON KIND ROBOT\n"
+    "where ROBOT is the slot it happened to, then the fields of its kind in\n"
+    "this order:\n"
+    "  launch     MUNITION ENERGY X Y AIM   ROBOT fired a munition with ENERGY\n"
+    "                                       from (X, Y) along AIM\n"
+    "  hit        BY MUNITION DAMAGE SHIELD ENERGY AMOUNT\n"
+    "                                       BY's munition hit ROBOT: it took\n"
+    "                                       DAMAGE and SHIELD away, its armour\n"
+    "                                       turned some into ENERGY; AMOUNT is\n"
+    "                                       the munition's strength (damage\n"
+    "                                       before armour and shield, or\n"
+    "                                       chronons of glue, paint, stun)\n"
+    "  collision  BY DAMAGE SHIELD          ROBOT touched robot BY (-1: a wall)\n"
+    "  explosion  MUNITION X Y REACH ENERGY ROBOT's munition went off at (X, Y)\n"
+    "  death      CAUSE BY MUNITION DAMAGE SHIELD INSTRUCTION\n"
+    "                                       ROBOT died; CAUSE is killed (by BY\n"
+    "                                       with MUNITION, or collision), wall,\n"
+    "                                       error (its program failed at\n"
+    "                                       INSTRUCTION, counted from 1 as in\n"
+    "                                       its error line) or energy (its\n"
+    "                                       energy fell below -200)\n"
+    "  signal     TEAM                      ROBOT signalled its team\n"
+    "BY is a slot, or -1 for a wall or nobody. DAMAGE and SHIELD are the\n"
+    "amounts taken away: every loss of damage and shield that is not the\n"
+    "robot's own doing (its shield register, an overcharged shield's decay)\n"
+    "is a hit, a collision or a death. MUNITION is a munition's name with\n"
+    "hyphens for spaces (bullet, rocket-grenade, grenade-explosion, ...); a\n"
+    "field that does not apply is -.\n"
+    "With --json --events the object gains, after \"events\",\n"
+    "  \"battle_events\": [{\"chronon\": C, \"kind\": KIND, \"robot\": SLOT,\n"
+    "                     and the fields above by name in lower case}, ...]\n"
+    "with munition names as they are (\"rocket grenade\") and the fields that\n"
+    "do not apply left out.\n"
     "\n"
     "Messages about the robots' files (a robot file that does not load, compile\n"
     "errors as FILE:LINE:COLUMN: error: TEXT) go to standard error.\n"
@@ -158,6 +197,8 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
       o.print.trace = true;
     } else if (arg == "--json") {
       o.print.json = true;
+    } else if (arg == "--events") {
+      o.print.events = true;
     } else if (arg == "--record") {
       if (!value(&v) || v.empty()) return Usage("--record needs a file name");
       o.record = v;

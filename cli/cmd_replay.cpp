@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kSynopsis[] = "replay [--trace] [--json] RECORDING.gxr";
+const char kSynopsis[] = "replay [--trace] [--events] [--json] RECORDING.gxr";
 
 const char kHelp[] =
     "Fights a recorded battle again and prints it exactly as `battle` printed\n"
@@ -26,6 +26,7 @@ const char kHelp[] =
     "\n"
     "Options:\n"
     "  --trace    after every chronon, one line per robot (see `help battle`)\n"
+    "  --events   print the battle's events as they happen (see `help battle`)\n"
     "  --json     print one JSON object instead of the text (see `help battle`)\n"
     "\n"
     "The output is that of `battle` (see `gantrex-cli help battle`). A battle\n"
@@ -60,6 +61,8 @@ int RunReplay(const std::vector<std::string>& args) {
       print.trace = true;
     else if (arg == "--json")
       print.json = true;
+    else if (arg == "--events")
+      print.events = true;
     else if (arg.size() > 1 && arg[0] == '-')
       return Usage("unknown option '" + arg + "'");
     else

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -228,6 +231,84 @@ TEST(BattleCli, Json) {
   EXPECT_EQ(depth, 0);
   CliRun plain = RunCli("battle", {"--seed", "11", "--json", "--max-chronons", "2", talker});
   EXPECT_EQ(plain.out.find("\"trace\""), std::string::npos);
+}
+
+// --events adds its lines and changes nothing else; each kind has its
+// fields in the documented order; the JSON form holds the same events; the
+// damage the events take away adds up to what each robot lost.
+TEST(BattleCli, EventsExplainTheBattle) {
+  const std::vector<std::string> robots = {Sample("gunner"),    Sample("wanderer"),
+                                           Sample("laserbot"),  Sample("jumper"),
+                                           Sample("minelayer"), WriteSource("talker", "5 print 0 pull\n")};
+  std::vector<std::string> args = {"--seed", "5", "--trace", "--max-chronons", "400"};
+  args.insert(args.end(), robots.begin(), robots.end());
+  const CliRun plain = RunCli("battle", args);
+  args.push_back("--events");
+  const CliRun text = RunCli("battle", args);
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  std::string rest;
+  std::vector<std::vector<std::string>> events;
+  const std::map<std::string, std::regex> shapes = {
+      {"launch", std::regex("event \\d+ launch [0-5] [a-z-]+( -?\\d+){4}")},
+      {"hit", std::regex("event \\d+ hit [0-5] -?\\d [a-z-]+( -?\\d+){4}")},
+      {"collision", std::regex("event \\d+ collision [0-5] (-1|[0-5])( -?\\d+){2}")},
+      {"explosion", std::regex("event \\d+ explosion [0-5] [a-z-]+( -?\\d+){4}")},
+      {"death",
+       std::regex("event \\d+ death [0-5] (killed -?\\d [a-z-]+ -?\\d+ -?\\d+ -|wall -1 wall -?\\d+ -?\\d+ -|"
+                  "error -1 - -?\\d+ -?\\d+ \\d+|energy -1 - -?\\d+ -?\\d+ -)")},
+      {"signal", std::regex("event \\d+ signal [0-5] \\d+")}};
+  for (const std::string& line : Lines(text.out)) {
+    if (line.rfind("event ", 0) != 0) {
+      rest += line + "\n";
+      continue;
+    }
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    ASSERT_GE(words.size(), 4u) << line;
+    auto shape = shapes.find(words[2]);
+    ASSERT_NE(shape, shapes.end()) << line;
+    EXPECT_TRUE(std::regex_match(line, shape->second)) << line;
+    events.push_back(words);
+  }
+  EXPECT_EQ(rest, plain.out);
+  // The talker's error line, then its death with the same instruction.
+  const std::string error =
+      "Robot talker error: Stack underflow at instruction 4.\nevent 1 death 5 error -1 - ";
+  EXPECT_NE(text.out.find(error), std::string::npos) << text.out;
+
+  std::vector<std::string> jsonArgs = args;
+  jsonArgs.push_back("--json");
+  const CliRun json = RunCli("battle", jsonArgs);
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(json.out);
+  ASSERT_TRUE(j.contains("battle_events"));
+  const auto& list = j["battle_events"];
+  ASSERT_EQ(list.size(), events.size());
+  std::map<int, long long> lost;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& e = list[i];
+    std::vector<std::string> fromJson;
+    for (const auto& [key, value] : e.items()) {
+      std::string v = value.is_string() ? value.get<std::string>() : value.dump();
+      for (char& c : v)
+        if (c == ' ') c = '-';
+      fromJson.push_back(v);
+    }
+    std::vector<std::string> fromText(events[i].begin() + 1, events[i].end());
+    fromText.erase(std::remove(fromText.begin(), fromText.end(), "-"), fromText.end());
+    EXPECT_EQ(fromJson, fromText) << e.dump();
+    if (e.contains("damage")) lost[e["robot"].get<int>()] += e["damage"].get<long long>();
+  }
+  // Every robot started with the default 120 damage capacity.
+  ASSERT_EQ(j["robots"].size(), robots.size());
+  for (const auto& robot : j["robots"])
+    EXPECT_EQ(lost[robot["slot"].get<int>()], 120 - robot["damage"].get<long long>()) << robot.dump();
+  // Without --events the JSON has no battle_events and is otherwise the same.
+  nlohmann::ordered_json without = j;
+  without.erase("battle_events");
+  jsonArgs.erase(std::find(jsonArgs.begin(), jsonArgs.end(), "--events"));
+  EXPECT_EQ(nlohmann::ordered_json::parse(RunCli("battle", jsonArgs).out), without);
 }
 
 }  // namespace

@@ -65,10 +65,11 @@ TEST(ReplayCli, ReplayPrintsWhatTheBattlePrinted) {
       {"castor", "pollux"},
       {"hound", "mortar", "gunner.txt"},
       {"lancer", "leech", "sapper", "dodger", "torch", "mirage"}};
-  const std::vector<std::vector<std::string>> options = {{}, {"--trace"}, {"--json"}, {"--json", "--trace"}};
+  const std::vector<std::vector<std::string>> options = {
+      {}, {"--trace"}, {"--json"}, {"--json", "--trace"}, {"--events", "--trace"}, {"--json", "--events"}};
   int seed = 0;
   for (const auto& names : fields) {
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < static_cast<int>(options.size()); ++round) {
       Field field(names);
       const std::vector<std::string>& extra = options[static_cast<std::size_t>(round)];
       const std::string recording = field.dir + "/battle.gxr";
@@ -158,10 +159,10 @@ TEST(ReplayCli, BadRecordingsAreRefused) {
       {{field.dir + "/none.gxr"},
        2,
        "error: Cannot read the recording " + field.dir + "/none.gxr: No such file or directory\n"},
-      {{}, 2, "error: no RECORDING given\nUsage: gantrex-cli replay [--trace] [--json] RECORDING.gxr\n"},
+      {{}, 2, "error: no RECORDING given\nUsage: gantrex-cli replay [--trace] [--events] [--json] RECORDING.gxr\n"},
       {{"--fast", good},
        2,
-       "error: unknown option '--fast'\nUsage: gantrex-cli replay [--trace] [--json] RECORDING.gxr\n"},
+       "error: unknown option '--fast'\nUsage: gantrex-cli replay [--trace] [--events] [--json] RECORDING.gxr\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli("replay", c.args);
