@@ -64,7 +64,7 @@ TEST_P(CompileErrorSelection, SelectsTheFaultyToken) {
   EXPECT_EQ(SelectionStart(), static_cast<long>(std::strstr(c.source, " foo ") - c.source + 1))
       << "the offset the compiler gave";
   const int line = DraftingBoard.sourceText->LineFromPosition(DraftingBoard.sourceText->GetSelectionStart());
-  EXPECT_TRUE(DraftingBoard.sourceText->MarkerGet(line) & (1 << cEditor::kErrorMarker)) << "marked line";
+  EXPECT_TRUE(DraftingBoard.sourceText->MarkerGet(line) & (1 << SourceView::kErrorMarker)) << "marked line";
   // The message names the marked line too.
   const std::string prefix = "Line " + std::to_string(line + 1) + ": ";
   EXPECT_EQ(Prompts().boxes.back().text.substr(0, prefix.size()), prefix) << Prompts().boxes.back().text;
@@ -155,15 +155,15 @@ TEST_F(DraftingBoardTest, ColoursTheLanguage) {
     std::string text = Bot().GetSource();
     return t.GetStyleAt(static_cast<int>(text.find(word)));
   };
-  EXPECT_EQ(styleAt("#!!define"), cEditor::kStyleDefine);
-  EXPECT_EQ(styleAt("speed"), cEditor::kStyleDefine);
-  EXPECT_EQ(styleAt("5\n"), cEditor::kStyleNumber);
-  EXPECT_EQ(styleAt("main:"), cEditor::kStyleLabel);
-  EXPECT_EQ(styleAt("aim'"), cEditor::kStyleAddress);
-  EXPECT_EQ(styleAt("store"), cEditor::kStyleOperator);
-  EXPECT_EQ(styleAt("note"), cEditor::kStyleComment);
-  EXPECT_EQ(styleAt("range"), cEditor::kStyleRegister);
-  EXPECT_EQ(styleAt("rest"), cEditor::kStyleComment);
+  EXPECT_EQ(styleAt("#!!define"), SourceView::kStyleDefine);
+  EXPECT_EQ(styleAt("speed"), SourceView::kStyleDefine);
+  EXPECT_EQ(styleAt("5\n"), SourceView::kStyleNumber);
+  EXPECT_EQ(styleAt("main:"), SourceView::kStyleLabel);
+  EXPECT_EQ(styleAt("aim'"), SourceView::kStyleAddress);
+  EXPECT_EQ(styleAt("store"), SourceView::kStyleOperator);
+  EXPECT_EQ(styleAt("note"), SourceView::kStyleComment);
+  EXPECT_EQ(styleAt("range"), SourceView::kStyleRegister);
+  EXPECT_EQ(styleAt("rest"), SourceView::kStyleComment);
 }
 
 }  // namespace

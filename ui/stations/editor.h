@@ -1,13 +1,10 @@
-// The drafting board: the selected robot's program in a code editor (syntax
+// The drafting board: the selected robot's program in a source view (syntax
 // colouring of the robot language, line numbers, a marker on the line of a
 // compile error or of a failed instruction), beside a column with program
 // information and the robot's five modification dates.
 //
 // Positions exchanged with the compiler are character offsets into the
-// robot's source bytes as the compiler reads them. The editor control counts
-// its own positions; SourceToControl and ControlToSource convert, so that a
-// robot source that is not UTF-8 (an old Latin-1 file) still selects the right
-// characters.
+// robot's source bytes as the compiler reads them (see ui/widgets/sourceview.h).
 #pragma once
 
 #include <wx/datetime.h>
@@ -17,9 +14,7 @@
 #include <string>
 
 #include "ui/stations/station.h"
-
-class wxStyledTextCtrl;
-class wxStyledTextEvent;
+#include "ui/widgets/sourceview.h"
 
 class cEditor : public cStation {
  public:
@@ -81,22 +76,7 @@ class cEditor : public cStation {
   using MessageBoxFn = void (*)(const wxString& text, const wxString& caption);
   static MessageBoxFn showMessage;
 
-  // The syntax colouring styles of the robot language.
-  enum Style {
-    kStyleDefault = 0,
-    kStyleComment,  // { ... } (nested) and # to the end of the line
-    kStyleNumber,
-    kStyleOperator,  // operator keywords
-    kStyleRegister,  // register keywords (value form)
-    kStyleAddress,   // register address form: the keyword with an apostrophe
-    kStyleLabel,     // label definitions (a token with a colon)
-    kStyleDefine,    // "#!!define" and its name
-  };
-  // The marker on the line of a compile error or of a failed instruction.
-  static constexpr int kErrorMarker = 0;
-  static constexpr int kErrorLineMarker = 1;
-
-  wxStyledTextCtrl* sourceText = nullptr;
+  SourceView* sourceText = nullptr;
   wxFont* textFont = nullptr;
   wxFont* titleFont = nullptr;
   wxFont* headingFont = nullptr;
@@ -107,15 +87,7 @@ class cEditor : public cStation {
 
  private:
   void Commit();
-  void ConfigureControl();
-  void OnStyleNeeded(wxStyledTextEvent& event);
-  void StyleRange(int start, int end);
-  void MarkLineAt(long controlPosition);
   void ReadDates();
-
-  // True when the robot's source was not valid UTF-8 and was read as Latin-1;
-  // then a byte of the source may be two bytes in the control.
-  bool latin1Source = false;
 };
 
 extern cEditor DraftingBoard;
