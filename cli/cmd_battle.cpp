@@ -13,6 +13,7 @@
 
 #include "cli/battle_print.h"
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/terminal_sink.h"
@@ -151,14 +152,8 @@ const char kHelp[] =
     "  gantrex-cli battle --seed 7 --trace --max-chronons 100 spinner.txt\n"
     "  gantrex-cli battle --record duel.gxr castor.bot pollux.bot\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%sUsage: gantrex-cli %s\n", ErrorLine(problem).c_str(), kSynopsis);
-  return kExitUnreadable;
-}
-
 struct Options {
-  bool haveSeed = false;
-  Word seed = 0;
+  long long seed = 0;
   long long maxChronons = 10000;
   std::vector<std::pair<UWord, UWord>> teams;
   BattlePrintOptions print;
@@ -166,60 +161,60 @@ struct Options {
   std::vector<std::string> robots;
 };
 
-int ParseOptions(const std::vector<std::string>& args, Options& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size()) return false;
-      *out = args[++i];
-      return true;
-    };
-    std::string v;
-    long long n = 0;
-    if (arg == "--seed") {
-      if (!value(&v) || !ParseNumber(v, INT32_MIN, INT32_MAX, n))
-        return Usage("--seed needs a number from -2147483648 to 2147483647");
-      o.haveSeed = true;
-      o.seed = static_cast<Word>(n);
-    } else if (arg == "--max-chronons") {
-      if (!value(&v) || !ParseNumber(v, 1, 4294967294LL, n))
-        return Usage("--max-chronons needs a number from 1 to 4294967294");
-      o.maxChronons = n;
-    } else if (arg == "--team") {
-      long long slot = 0, team = 0;
-      std::string::size_type eq = std::string::npos;
-      if (value(&v)) eq = v.find('=');
-      if (eq == std::string::npos || !ParseNumber(v.substr(0, eq), 0, 5, slot) ||
-          !ParseNumber(v.substr(eq + 1), 0, UINT32_MAX, team))
-        return Usage("--team needs SLOT=TEAM, a slot from 0 to 5 and a team number");
-      o.teams.emplace_back(static_cast<UWord>(slot), static_cast<UWord>(team));
-    } else if (arg == "--trace") {
-      o.print.trace = true;
-    } else if (arg == "--json") {
-      o.print.json = true;
-    } else if (arg == "--events") {
-      o.print.events = true;
-    } else if (arg == "--record") {
-      if (!value(&v) || v.empty()) return Usage("--record needs a file name");
-      o.record = v;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option '" + arg + "'");
-    } else {
-      o.robots.push_back(arg);
+// False with the exit status when the command line is not run.
+bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& haveSeed, int& status) {
+  CommandLine line("battle", kSynopsis, kHelp);
+  const char kTeamProblem[] = "--team needs SLOT=TEAM, a slot from 0 to 5 and a team number";
+  std::vector<std::string> teams;
+  line.Number("--seed", INT32_MIN, INT32_MAX, o.seed, "--seed needs a number from -2147483648 to 2147483647");
+  line.Number("--max-chronons", 1, 4294967294LL, o.maxChronons,
+              "--max-chronons needs a number from 1 to 4294967294");
+  line.Texts("--team", teams, kTeamProblem);
+  line.Flag("--trace", o.print.trace);
+  line.Flag("--json", o.print.json);
+  line.Flag("--events", o.print.events);
+  line.Text("--record", o.record, "--record needs a file name");
+  line.Operands(o.robots);
+  if (!line.Parse(args, status)) return false;
+  haveSeed = line.Given("--seed");
+  status = kExitUnreadable;
+  for (const std::string& v : teams) {
+    long long slot = 0, team = 0;
+    const std::string::size_type eq = v.find('=');
+    if (eq == std::string::npos || !ParseNumber(v.substr(0, eq), 0, 5, slot) ||
+        !ParseNumber(v.substr(eq + 1), 0, UINT32_MAX, team)) {
+      line.Usage(kTeamProblem);
+      return false;
+    }
+    o.teams.emplace_back(static_cast<UWord>(slot), static_cast<UWord>(team));
+  }
+  if (line.Given("--record") && o.record.empty()) {
+    line.Usage("--record needs a file name");
+    return false;
+  }
+  if (o.robots.empty()) {
+    line.Usage("no ROBOT given");
+    return false;
+  }
+  if (o.robots.size() > 6) {
+    line.Usage("at most six robots fight in the arena");
+    return false;
+  }
+  for (const auto& t : o.teams) {
+    if (t.first >= o.robots.size()) {
+      line.Usage("--team names slot " + std::to_string(t.first) + ", but there are only " +
+                 std::to_string(o.robots.size()) + " robots");
+      return false;
     }
   }
-  if (o.robots.empty()) return Usage("no ROBOT given");
-  if (o.robots.size() > 6) return Usage("at most six robots fight in the arena");
-  for (const auto& t : o.teams)
-    if (t.first >= o.robots.size())
-      return Usage("--team names slot " + std::to_string(t.first) + ", but there are only " +
-                   std::to_string(o.robots.size()) + " robots");
-  return kExitOk;
+  status = kExitOk;
+  return true;
 }
 
 int RunBattle(const std::vector<std::string>& args) {
   Options o;
-  if (int status = ParseOptions(args, o); status != kExitOk) return status;
+  bool haveSeed = false;
+  if (int status = kExitOk; !ParseOptions(args, o, haveSeed, status)) return status;
 
   InitMath();
   while (TheArena.GetNumRobots() > 0) TheArena.RemoveRobot(0);
@@ -237,7 +232,7 @@ int RunBattle(const std::vector<std::string>& args) {
   }
   for (const auto& t : o.teams) TheArena.GetPhysicalRobot(t.first).SetTeam(t.second);
 
-  const Word seed = o.haveSeed ? o.seed : static_cast<Word>(std::time(nullptr));
+  const Word seed = haveSeed ? static_cast<Word>(o.seed) : static_cast<Word>(std::time(nullptr));
   Recording recording;
   std::string why;
   bool captured = false;
@@ -258,6 +253,6 @@ int RunBattle(const std::vector<std::string>& args) {
 
 const CommandRegistrar kRegistrar({"battle", kSynopsis,
                                    "run one battle of robot files or sources and print its outcome", kHelp,
-                                   RunBattle, 40});
+                                   RunBattle, 40, true});
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/terminal_sink.h"
@@ -124,32 +125,21 @@ std::string Listing(const SourceMap& map) {
   return out;
 }
 
-int Usage(const char* problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli compile [--count | --listing] FILE\n", problem);
-  return kExitUnreadable;
-}
+const char kSynopsis[] = "compile [--count | --listing] FILE";
 
 int RunCompile(const std::vector<std::string>& args) {
+  CommandLine line("compile", kSynopsis, kHelp);
   bool countOnly = false;
   bool listing = false;
-  std::string path;
-  bool havePath = false;
-  for (const std::string& arg : args) {
-    if (arg == "--count") {
-      countOnly = true;
-    } else if (arg == "--listing") {
-      listing = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage(("unknown option '" + arg + "'").c_str());
-    } else if (havePath) {
-      return Usage("only one FILE can be compiled at a time");
-    } else {
-      path = arg;
-      havePath = true;
-    }
-  }
-  if (!havePath) return Usage("no FILE given");
-  if (countOnly && listing) return Usage("--count and --listing cannot be used together");
+  std::vector<std::string> files;
+  line.Flag("--count", countOnly);
+  line.Flag("--listing", listing);
+  line.Operands(files);
+  if (int status = kExitOk; !line.Parse(args, status)) return status;
+  if (files.size() > 1) return line.Usage("only one FILE can be compiled at a time");
+  if (files.empty()) return line.Usage("no FILE given");
+  if (countOnly && listing) return line.Usage("--count and --listing cannot be used together");
+  const std::string& path = files[0];
 
   std::string source;
   std::string error;
@@ -196,8 +186,8 @@ int RunCompile(const std::vector<std::string>& args) {
   return StdoutWritten("the compiled words") ? kExitOk : kExitUnreadable;
 }
 
-const CommandRegistrar kRegistrar({"compile", "compile [--count | --listing] FILE",
+const CommandRegistrar kRegistrar({"compile", kSynopsis,
                                    "compile robot source text; print the words, their count or a listing",
-                                   kHelp, RunCompile, 10});
+                                   kHelp, RunCompile, 10, true});
 
 }  // namespace

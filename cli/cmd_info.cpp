@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/terminal_sink.h"
@@ -47,10 +48,7 @@ const char kHelp[] =
     "Example:\n"
     "  gantrex-cli info robots/castor.bot\n";
 
-int Usage(const char* problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli info ROBOT.bot\n", problem);
-  return kExitUnreadable;
-}
+const char kSynopsis[] = "info ROBOT.bot";
 
 const char* RoleName(UWord flags) {
   static const char* const kNames[] = {"Normal",    "Shields Down", "Shields Up", "Shields Hit", "Robot Hit",
@@ -85,13 +83,13 @@ std::string HardwareWords(const HARDWARE& hw) {
 }
 
 int RunInfo(const std::vector<std::string>& args) {
-  std::string path;
-  for (const std::string& arg : args) {
-    if (arg.size() > 1 && arg[0] == '-') return Usage(("unknown option '" + arg + "'").c_str());
-    if (!path.empty()) return Usage("only one ROBOT.bot at a time");
-    path = arg;
-  }
-  if (path.empty()) return Usage("no ROBOT.bot given");
+  CommandLine commandLine("info", kSynopsis, kHelp);
+  std::vector<std::string> files;
+  commandLine.Operands(files);
+  if (int status = kExitOk; !commandLine.Parse(args, status)) return status;
+  if (files.size() > 1) return commandLine.Usage("only one ROBOT.bot at a time");
+  if (files.empty()) return commandLine.Usage("no ROBOT.bot given");
+  const std::string& path = files[0];
 
   TerminalSink sink;
   Robot robot;
@@ -124,8 +122,8 @@ int RunInfo(const std::vector<std::string>& args) {
   return StdoutWritten("the robot's description") ? kExitOk : kExitUnreadable;
 }
 
-const CommandRegistrar kRegistrar({"info", "info ROBOT.bot",
+const CommandRegistrar kRegistrar({"info", kSynopsis,
                                    "describe a robot file: name, dates, hardware, price, code, icons", kHelp,
-                                   RunInfo, 30});
+                                   RunInfo, 30, true});
 
 }  // namespace

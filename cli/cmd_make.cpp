@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/terminal_sink.h"
@@ -83,13 +84,7 @@ const char kHelp[] =
     "  gantrex-cli make --name \"Mine Layer\" --hardware \"MINES ENERGY160 CPU45\" \\\n"
     "      --icon \"Shields Down=layer.bmp\" --icon 6=layer-dead.bmp layer.txt layer.bot\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "%sUsage: gantrex-cli make --name NAME [--hardware \"WORDS\"] [--icon ROLE=FILE.bmp ...] "
-               "SOURCE OUT.bot\n",
-               ErrorLine(problem).c_str());
-  return kExitUnreadable;
-}
+const char kSynopsis[] = "make --name NAME [--hardware \"WORDS\"] [--icon ROLE=FILE.bmp ...] SOURCE OUT.bot";
 
 int Refuse(const std::string& problem) {
   std::fputs(ErrorLine(problem).c_str(), stderr);
@@ -278,45 +273,31 @@ struct IconOption {
 };
 
 int RunMake(const std::vector<std::string>& args) {
-  std::string name, hardwareWords, sourcePath, outPath;
-  bool haveName = false, haveHardware = false;
+  CommandLine line("make", kSynopsis, kHelp);
+  std::string name, hardwareWords;
+  std::vector<std::string> iconOptions, files;
+  line.Text("--name", name, "--name needs a NAME");
+  line.Text("--hardware", hardwareWords, "--hardware needs its WORDS");
+  line.Texts("--icon", iconOptions, "--icon needs ROLE=FILE");
+  line.Operands(files);
+  if (int status = kExitOk; !line.Parse(args, status)) return status;
+  const bool haveHardware = line.Given("--hardware");
   std::vector<IconOption> icons;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    if (arg == "--name") {
-      if (!value(name)) return Usage("--name needs a NAME");
-      haveName = true;
-    } else if (arg == "--hardware") {
-      if (!value(hardwareWords)) return Usage("--hardware needs its WORDS");
-      haveHardware = true;
-    } else if (arg == "--icon") {
-      std::string roleFile;
-      if (!value(roleFile)) return Usage("--icon needs ROLE=FILE");
-      const std::size_t eq = roleFile.find('=');
-      IconOption icon;
-      if (eq == std::string::npos || eq + 1 >= roleFile.size())
-        return Usage("--icon '" + roleFile + "': expected ROLE=FILE, such as 1=shields-down.bmp");
-      if (!ParseRole(roleFile.substr(0, eq), icon.role))
-        return Usage("--icon '" + roleFile +
-                     "': the role is a number 0 to 7 or a role name such as \"Shields Down\"");
-      icon.path = roleFile.substr(eq + 1);
-      icons.push_back(icon);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-    }
+  for (const std::string& roleFile : iconOptions) {
+    const std::size_t eq = roleFile.find('=');
+    IconOption icon;
+    if (eq == std::string::npos || eq + 1 >= roleFile.size())
+      return line.Usage("--icon '" + roleFile + "': expected ROLE=FILE, such as 1=shields-down.bmp");
+    if (!ParseRole(roleFile.substr(0, eq), icon.role))
+      return line.Usage("--icon '" + roleFile +
+                        "': the role is a number 0 to 7 or a role name such as \"Shields Down\"");
+    icon.path = roleFile.substr(eq + 1);
+    icons.push_back(icon);
   }
-  if (!haveName) return Usage("--name NAME is required");
-  if (files.size() != 2) return Usage("expected SOURCE and OUT.bot");
-  sourcePath = files[0];
-  outPath = files[1];
+  if (!line.Given("--name")) return line.Usage("--name NAME is required");
+  if (files.size() != 2) return line.Usage("expected SOURCE and OUT.bot");
+  const std::string sourcePath = files[0];
+  const std::string outPath = files[1];
 
   TerminalSink sink;
   Robot robot;
@@ -324,14 +305,14 @@ int RunMake(const std::vector<std::string>& args) {
   // that shows the name, or reach a terminal as an escape sequence.
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7f)
-      return Usage("the name '" + name + "' holds a control character; a robot's name cannot");
+      return line.Usage("the name '" + name + "' holds a control character; a robot's name cannot");
   if (!robot.SetRobotName(name.c_str()))
-    return Usage("the name must be 1 to 99 characters without a double quote");
+    return line.Usage("the name must be 1 to 99 characters without a double quote");
 
   HARDWARE hw;
   if (haveHardware) {
     std::string error;
-    if (!ParseHardware(hardwareWords, hw, error)) return Usage(error);
+    if (!ParseHardware(hardwareWords, hw, error)) return line.Usage(error);
     std::vector<std::string> reasons = HardwareViolations(hw, 0);
     if (!reasons.empty()) {
       std::string all;
@@ -380,8 +361,7 @@ int RunMake(const std::vector<std::string>& args) {
   return robot.Save() ? kExitOk : kExitFailure;
 }
 
-const CommandRegistrar kRegistrar(
-    {"make", "make --name NAME [--hardware \"WORDS\"] [--icon ROLE=FILE.bmp ...] SOURCE OUT.bot",
-     "compile a robot source into a robot file", kHelp, RunMake, 20});
+const CommandRegistrar kRegistrar({"make", kSynopsis, "compile a robot source into a robot file", kHelp,
+                                   RunMake, 20, true});
 
 }  // namespace

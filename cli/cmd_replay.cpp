@@ -6,6 +6,7 @@
 
 #include "cli/battle_print.h"
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/terminal_sink.h"
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
@@ -48,27 +49,16 @@ const char kHelp[] =
     "  gantrex-cli battle --seed 7 --record duel.gxr robots/castor.bot robots/pollux.bot\n"
     "  gantrex-cli replay --trace duel.gxr\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli %s\n", problem.c_str(), kSynopsis);
-  return kExitUnreadable;
-}
-
 int RunReplay(const std::vector<std::string>& args) {
+  CommandLine line("replay", kSynopsis, kHelp);
   BattlePrintOptions print;
   std::vector<std::string> files;
-  for (const std::string& arg : args) {
-    if (arg == "--trace")
-      print.trace = true;
-    else if (arg == "--json")
-      print.json = true;
-    else if (arg == "--events")
-      print.events = true;
-    else if (arg.size() > 1 && arg[0] == '-')
-      return Usage("unknown option '" + arg + "'");
-    else
-      files.push_back(arg);
-  }
-  if (files.size() != 1) return Usage(files.empty() ? "no RECORDING given" : "give one RECORDING");
+  line.Flag("--trace", print.trace);
+  line.Flag("--json", print.json);
+  line.Flag("--events", print.events);
+  line.Operands(files);
+  if (int status = kExitOk; !line.Parse(args, status)) return status;
+  if (files.size() != 1) return line.Usage(files.empty() ? "no RECORDING given" : "give one RECORDING");
 
   TerminalSink terminal;
   terminal.SetRobotNameFunction(
@@ -95,6 +85,6 @@ int RunReplay(const std::vector<std::string>& args) {
 
 const CommandRegistrar kRegistrar({"replay", kSynopsis,
                                    "fight a recorded battle again and print it as battle did", kHelp,
-                                   RunReplay, 45});
+                                   RunReplay, 45, true});
 
 }  // namespace

@@ -12,6 +12,9 @@ struct CliCommand {
   const char* help;                                  // the full text for `help COMMAND`
   int (*run)(const std::vector<std::string>& args);  // args after the name
   int order;                                         // position in the --help list
+  // Whether run() itself answers --help and -h (a command that reads its
+  // command line with CommandLine); otherwise main() prints `help`.
+  bool ownHelp = false;
 };
 
 std::vector<CliCommand>& CliCommands();

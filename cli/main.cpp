@@ -1,6 +1,8 @@
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,65 +31,83 @@ const CliCommand* Find(const std::string& name) {
   return nullptr;
 }
 
-void PrintUsage(FILE* out) {
-  std::fprintf(out,
-               "gantrex-cli: the Gantrex robot tools for the terminal.\n"
-               "\n"
-               "Usage: gantrex-cli COMMAND [OPTIONS] [ARGUMENTS]\n"
-               "       gantrex-cli help COMMAND\n"
-               "       gantrex-cli --help\n"
-               "       gantrex-cli --version\n"
-               "\n"
-               "Commands:\n");
-  for (const CliCommand& c : Sorted()) std::fprintf(out, "  %s\n      %s\n", c.synopsis, c.summary);
-  std::fprintf(out,
-               "\n"
-               "Exit status: 0 success, 1 the input was refused (its messages are on stderr),\n"
-               "2 a file could not be read or the command line is wrong.\n");
+// The tool's help: how to call it and every command with its summary.
+class ToolHelp : public CLI::FormatterBase {
+ public:
+  std::string make_help(const CLI::App*, std::string, CLI::AppFormatMode) const override {
+    std::string text =
+        "gantrex-cli: the Gantrex robot tools for the terminal.\n"
+        "\n"
+        "Usage: gantrex-cli COMMAND [OPTIONS] [ARGUMENTS]\n"
+        "       gantrex-cli help COMMAND\n"
+        "       gantrex-cli --help\n"
+        "       gantrex-cli --version\n"
+        "\n"
+        "Commands:\n";
+    for (const CliCommand& c : Sorted())
+      text += std::string("  ") + c.synopsis + "\n      " + c.summary + "\n";
+    return text +
+           "\n"
+           "Exit status: 0 success, 1 the input was refused (its messages are on stderr),\n"
+           "2 a file could not be read or the command line is wrong.\n";
+  }
+};
+
+int UnknownCommand(const std::string& name) {
+  std::fprintf(stderr, "error: unknown command '%s'; see gantrex-cli --help\n", name.c_str());
+  return kExitUnreadable;
+}
+
+int PrintHelp(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
+}
+
+// `help COMMAND` and `COMMAND --help`: the command's usage line and text.
+int CommandHelp(const CliCommand& c) {
+  if (c.ownHelp) return c.run({"--help"});
+  return PrintHelp(std::string("Usage: gantrex-cli ") + c.synopsis + "\n\n" + c.help);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   GuardStandardStreams();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    PrintUsage(stderr);
+  // The tool's own options stand before the command's word; everything from
+  // that word on belongs to the command.
+  CLI::App tool(std::string(), "gantrex-cli");
+  tool.set_help_flag("-h,--help");
+  bool version = false;
+  tool.add_flag("--version", version);
+  tool.prefix_command();
+  tool.formatter(std::make_shared<ToolHelp>());
+  if (argc < 2) {
+    std::fputs(tool.help().c_str(), stderr);
     return kExitUnreadable;
   }
-  const std::string& first = args[0];
-  if (first == "--version") {
+  try {
+    tool.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return PrintHelp(tool.help());
+  } catch (const CLI::ParseError&) {
+    return UnknownCommand(argv[1]);
+  }
+  if (version) {
     std::printf("gantrex-cli %s\n", kGantrexVersion);
     return StdoutWritten("the version") ? kExitOk : kExitUnreadable;
   }
-  if (first == "--help" || first == "-h") {
-    PrintUsage(stdout);
-    return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
-  }
+  std::vector<std::string> args = tool.remaining();
+  const std::string first = args.empty() ? std::string() : args[0];
   if (first == "help") {
-    if (args.size() < 2) {
-      PrintUsage(stdout);
-      return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
-    }
+    if (args.size() < 2) return PrintHelp(tool.help());
     const CliCommand* c = Find(args[1]);
-    if (c == nullptr) {
-      std::fprintf(stderr, "error: unknown command '%s'; see gantrex-cli --help\n", args[1].c_str());
-      return kExitUnreadable;
-    }
-    std::printf("Usage: gantrex-cli %s\n\n%s", c->synopsis, c->help);
-    return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
+    return c != nullptr ? CommandHelp(*c) : UnknownCommand(args[1]);
   }
   const CliCommand* c = Find(first);
-  if (c == nullptr) {
-    std::fprintf(stderr, "error: unknown command '%s'; see gantrex-cli --help\n", first.c_str());
-    return kExitUnreadable;
-  }
+  if (c == nullptr) return UnknownCommand(first);
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  for (const std::string& a : rest) {
-    if (a == "--help" || a == "-h") {
-      std::printf("Usage: gantrex-cli %s\n\n%s", c->synopsis, c->help);
-      return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
-    }
-  }
+  if (!c->ownHelp)
+    for (const std::string& a : rest)
+      if (a == "--help" || a == "-h") return CommandHelp(*c);
   return c->run(rest);
 }
