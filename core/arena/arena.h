@@ -161,6 +161,7 @@ class Arena {
 
  private:
   friend struct ArenaInspector;  // tests set the chronon and the munitions
+  friend class ArenaSnapshot;    // keeps and puts back the battle state (snapshot.h)
 
   void UpdateMunitions();
   void TellExplosions();

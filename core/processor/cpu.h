@@ -175,6 +175,7 @@ class CPU {
 
  private:
   friend struct CPUInspector;  // tests read and set the state
+  friend class ArenaSnapshot;  // keeps and puts back the battle state (snapshot.h)
 
   // The robot's turn from pc until its budget is spent, it ends its turn, it
   // runs out of energy or it dies (operators.cpp). kAlive is false for a

@@ -19,9 +19,14 @@ struct RobotTimeline {
 };
 
 struct BattleTimeline {
-  UWord chronons = 0;  // how many chronons the battle ran
+  UWord chronons = 0;                 // how many chronons the battle ran
   std::vector<RobotTimeline> robots;  // in slot order
 };
+
+// A timeline of no chronons for the robots now in the arena (names, slot
+// order), and the arena's state after a chronon added to it.
+void StartTimeline(BattleTimeline& timeline);
+void AddTimelineChronon(BattleTimeline& timeline);
 
 // Fights the recording from its start to its end (replacing the arena's
 // robots) and collects its timeline. False with the reason when it cannot

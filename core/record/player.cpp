@@ -1,0 +1,112 @@
+#include "core/record/player.h"
+
+#include "core/arena/globals.h"
+#include "core/messages.h"
+#include "core/view.h"
+
+// Stands between the battle and the installed sink and view while the player
+// lives: messages go nowhere; icons pass and are remembered per slot (a
+// snapshot keeps them); explosions and pauses pass only when asked.
+class ReplayPlayer::Gate : public MessageSink, public ArenaView {
+ public:
+  Gate() {
+    previousSink_ = SetMessageSink(this);
+    previousView_ = view::SetArenaView(this);
+  }
+  ~Gate() override {
+    SetMessageSink(previousSink_);
+    view::SetArenaView(previousView_);
+  }
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+
+  void SetIcon(Word robot, const unsigned char* pixels) override {
+    if (robot >= 0 && robot < 6) icons[static_cast<std::size_t>(robot)] = pixels;
+    View().SetIcon(robot, pixels);
+  }
+  void ExplodeRobot(Word robot, const unsigned char* pixels) override {
+    if (showEvents) View().ExplodeRobot(robot, pixels);
+  }
+  void RedrawArena() override { View().RedrawArena(); }
+  void SetTitle(const char* text) override { View().SetTitle(text); }
+
+  std::array<const unsigned char*, 6> icons{};
+  bool showEvents = false;
+
+ private:
+  ArenaView& View() { return previousView_ != nullptr ? *previousView_ : silent_; }
+  MessageSink* previousSink_ = nullptr;
+  ArenaView* previousView_ = nullptr;
+  ArenaView silent_;
+};
+
+ReplayPlayer::ReplayPlayer(const Recording& recording, UWord snapshotEvery)
+    : battle_(recording), snapshotEvery_(snapshotEvery > 0 ? snapshotEvery : 1), gate_(new Gate) {}
+
+ReplayPlayer::~ReplayPlayer() {
+  if (open_) TheArena.StopBattle();
+}
+
+void ReplayPlayer::RunChronon(bool showEvents) {
+  gate_->showEvents = showEvents;
+  TheArena.SimulateChronon();
+  gate_->showEvents = false;
+  ++position_;
+}
+
+bool ReplayPlayer::Open(std::string& why) {
+  if (!battle_.Start(why)) return false;
+  BattleTimeline t;
+  StartTimeline(t);
+  snapshots_.clear();
+  BattleEnd end(GetRecording().maxChronons, GetRecording().afterEnd);
+  for (;;) {
+    if (t.chronons % snapshotEvery_ == 0) {
+      snapshots_.emplace_back();
+      snapshots_.back().arena.Take(TheArena);
+      snapshots_.back().icons = gate_->icons;
+    }
+    const UWord chronon = TheArena.GetChronon();
+    const bool goesOn = TheArena.SimulateChronon();
+    if (TheArena.GetChronon() == chronon) break;
+    AddTimelineChronon(t);
+    if (!end.GoesOn(goesOn)) break;
+  }
+  timeline_ = std::move(t);
+  open_ = true;
+  position_ = timeline_.chronons;
+  SeekTo(0);
+  return true;
+}
+
+void ReplayPlayer::SeekTo(UWord chronon) {
+  if (!open_) return;
+  if (chronon > GetLength()) chronon = GetLength();
+  // Run on from here when no snapshot lies between; otherwise from the
+  // nearest snapshot at or before the chronon.
+  std::size_t nearest = chronon / snapshotEvery_;
+  if (nearest >= snapshots_.size()) nearest = snapshots_.size() - 1;
+  if (chronon < position_ || position_ < nearest * snapshotEvery_) {
+    const Keep& keep = snapshots_[nearest];
+    keep.arena.Restore(TheArena);
+    position_ = static_cast<UWord>(nearest * snapshotEvery_);
+    for (Word slot = 0; slot < static_cast<Word>(TheArena.GetNumRobots()); ++slot) {
+      const unsigned char* icon = keep.icons[static_cast<std::size_t>(slot)];
+      gate_->SetIcon(slot, icon);
+    }
+  }
+  while (position_ < chronon) RunChronon(false);
+  view::RedrawArena();
+}
+
+bool ReplayPlayer::StepForward() {
+  if (!open_ || position_ >= GetLength()) return false;
+  RunChronon(true);
+  return true;
+}
+
+bool ReplayPlayer::StepBack() {
+  if (!open_ || position_ == 0) return false;
+  SeekTo(position_ - 1);
+  return true;
+}
