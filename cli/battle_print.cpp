@@ -271,13 +271,7 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
   TheArena.StopBattle();
 
   if (o.json) {
-    // One member per line, one event, robot or trace row per line.
-    auto list = [](const std::vector<Json>& items) {
-      std::string text = "[";
-      for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ",\n    " : "\n    ") + JsonLine(items[i]);
-      return text + (items.empty() ? "]" : "\n  ]");
-    };
-    std::vector<Json> robots;
+    Json robots = Json::array();
     for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
       CPU& cpu = TheArena.GetPhysicalRobot(slot);
       const Word killer = cpu.GetKiller();
@@ -293,12 +287,14 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
       robot["shield"] = cpu.GetVariable(bytecode::RegisterWord(REG_SHIELD));
       robots.push_back(std::move(robot));
     }
-    std::string out = "{\n  \"seed\": " + JsonLine(seed) + ",\n  \"chronons\": " + JsonLine(chronons) +
-                      ",\n  \"events\": " + list(json->events);
-    if (o.events) out += ",\n  \"battle_events\": " + list(events->events);
-    out += ",\n  \"robots\": " + list(robots);
-    if (o.trace) out += ",\n  \"trace\": " + list(std::vector<Json>(trace.begin(), trace.end()));
-    out += "\n}\n";
+    Json root;
+    root["seed"] = seed;
+    root["chronons"] = chronons;
+    root["events"] = Json(json->events);
+    if (o.events) root["battle_events"] = Json(events->events);
+    root["robots"] = std::move(robots);
+    if (o.trace) root["trace"] = std::move(trace);
+    const std::string out = JsonDocument(root);
     std::fputs(out.c_str(), stdout);
   } else {
     for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {

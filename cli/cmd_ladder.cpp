@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -28,6 +27,9 @@
 
 #include "cli/battle_print.h"
 #include "cli/command.h"
+#include "cli/command_line.h"
+#include "cli/input.h"
+#include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/arena/globals.h"
 #include "core/arena/random.h"
@@ -119,20 +121,8 @@ const char kHelp[] =
     "written, or the command line is wrong (fewer than two robots, --size larger\n"
     "than the field, a shard outside 1..N).\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "error: %s\nUsage: gantrex-cli %s\n", problem.c_str(), kSynopsis);
-  return kExitUnreadable;
-}
-
-bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
-  if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-  value = v;
-  return true;
-}
+// A partial result larger than this is refused before it is read.
+constexpr std::size_t kMaxPartBytes = std::size_t{512} << 20;
 
 // What decides the battles. Two ladders with equal settings fight the same
 // battles.
@@ -245,18 +235,6 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-std::string Duration(double seconds) {
-  const long s = static_cast<long>(seconds + 0.5);
-  char text[64];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%ldh %02ldm", s / 3600, s / 60 % 60);
-  else if (s >= 60)
-    std::snprintf(text, sizeof text, "%ldm %02lds", s / 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%lds", s);
-  return text;
 }
 
 // Fights the battles with `jobs` worker processes; battle i goes to worker
@@ -552,16 +530,15 @@ bool WriteText(const std::string& path, const std::string& text) {
 // A partial result read back; false with a message for anything else.
 bool ReadPart(const std::string& path, Settings& s, long long& shard, long long& shards,
               std::vector<Result>& results, int& status) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "error: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-    status = kExitUnreadable;
+  std::string text, error;
+  const ReadResult read = ReadInputFile(path, kMaxPartBytes, "a ladder part", text, error);
+  if (read != ReadResult::kRead) {
+    std::fputs(ErrorLine(error).c_str(), stderr);
+    status = ExitStatusOf(read);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   status = kExitFailure;
-  const json root = json::parse(text.str(), nullptr, false);
+  const json root = json::parse(text, nullptr, false);
   try {
     if (root.is_discarded() || !root.is_object() || root.value("gantrex_ladder_part", 0) != 1) throw 0;
     const json& st = root.at("settings");
@@ -640,75 +617,53 @@ int Merge(const std::vector<std::string>& parts, bool asJson) {
     return kExitFailure;
   }
   std::fputs(Report(settings, plan, results, asJson).c_str(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitUnreadable;
+  return StdoutWritten("the ladder's output") ? kExitOk : kExitUnreadable;
 }
 
 int RunLadder(const std::vector<std::string>& args) {
+  CommandLine line("ladder", kSynopsis, kHelp);
   Settings s;
-  bool haveSeed = false, asJson = false, merge = false;
+  bool asJson = false, merge = false;
   long long jobs = sysconf(_SC_NPROCESSORS_ONLN) > 0 ? sysconf(_SC_NPROCESSORS_ONLN) : 1;
+  long long size = s.size;
   long long shard = 1, shards = 1;
-  bool sharded = false;
-  std::string out;
+  std::string shardText, out;
   std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
-    std::string v;
-    long long n = 0;
-    if (arg == "--battles") {
-      if (!value(v) || !ParseNumber(v, 1, 1000000, n))
-        return Usage("--battles needs a number from 1 to 1000000");
-      s.battles = n;
-    } else if (arg == "--seed") {
-      if (!value(v) || !ParseNumber(v, INT32_MIN, UINT32_MAX, n))
-        return Usage("--seed needs a number from -2147483648 to 4294967295");
-      s.seed = n;
-      haveSeed = true;
-    } else if (arg == "--size") {
-      if (!value(v) || !ParseNumber(v, 2, 6, n)) return Usage("--size needs a number from 2 to 6");
-      s.size = static_cast<int>(n);
-    } else if (arg == "--max-chronons") {
-      if (!value(v) || !ParseNumber(v, 1, 4294967294LL, n))
-        return Usage("--max-chronons needs a number of at least 1");
-      s.maxChronons = n;
-    } else if (arg == "--jobs") {
-      if (!value(v) || !ParseNumber(v, 1, 256, n)) return Usage("--jobs needs a number from 1 to 256");
-      jobs = n;
-    } else if (arg == "--json") {
-      asJson = true;
-    } else if (arg == "--shard") {
-      const std::size_t slash = value(v) ? v.find('/') : std::string::npos;
-      if (slash == std::string::npos || !ParseNumber(v.substr(slash + 1), 1, 1000000, shards) ||
-          !ParseNumber(v.substr(0, slash), 1, shards, shard))
-        return Usage("--shard needs I/N, a slice I from 1 to N");
-      sharded = true;
-    } else if (arg == "--out") {
-      if (!value(v) || v.empty()) return Usage("--out needs a file name");
-      out = v;
-    } else if (arg == "--merge") {
-      merge = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-    }
+  const char kShardProblem[] = "--shard needs I/N, a slice I from 1 to N";
+  line.Number("--battles", 1, 1000000, s.battles, "--battles needs a number from 1 to 1000000");
+  line.Number("--seed", INT32_MIN, UINT32_MAX, s.seed,
+              "--seed needs a number from -2147483648 to 4294967295");
+  line.Number("--size", 2, 6, size, "--size needs a number from 2 to 6");
+  line.Number("--max-chronons", 1, 4294967294LL, s.maxChronons,
+              "--max-chronons needs a number of at least 1");
+  line.Number("--jobs", 1, 256, jobs, "--jobs needs a number from 1 to 256");
+  line.Flag("--json", asJson);
+  line.Text("--shard", shardText, kShardProblem);
+  line.Text("--out", out, "--out needs a file name");
+  line.Flag("--merge", merge);
+  line.Operands(files);
+  if (int status = kExitOk; !line.Parse(args, status)) return status;
+  s.size = static_cast<int>(size);
+  const bool haveSeed = line.Given("--seed");
+  const bool sharded = line.Given("--shard");
+  if (sharded) {
+    const std::size_t slash = shardText.find('/');
+    if (slash == std::string::npos || !ParseNumber(shardText.substr(slash + 1), 1, 1000000, shards) ||
+        !ParseNumber(shardText.substr(0, slash), 1, shards, shard))
+      return line.Usage(kShardProblem);
   }
+  if (line.Given("--out") && out.empty()) return line.Usage("--out needs a file name");
   if (merge) {
-    if (files.empty()) return Usage("--merge needs the partial results");
+    if (files.empty()) return line.Usage("--merge needs the partial results");
     if (sharded || !out.empty() || haveSeed)
-      return Usage("--merge takes only the partial results and --json");
+      return line.Usage("--merge takes only the partial results and --json");
     return Merge(files, asJson);
   }
-  if (files.size() < 2) return Usage("a ladder needs at least two robots");
+  if (files.size() < 2) return line.Usage("a ladder needs at least two robots");
   if (static_cast<std::size_t>(s.size) > files.size())
-    return Usage("--size " + std::to_string(s.size) + " is larger than the field of " +
-                 std::to_string(files.size()) + " robots");
-  if (sharded && out.empty()) return Usage("--shard needs --out FILE for the partial result");
+    return line.Usage("--size " + std::to_string(s.size) + " is larger than the field of " +
+                      std::to_string(files.size()) + " robots");
+  if (sharded && out.empty()) return line.Usage("--shard needs --out FILE for the partial result");
   if (!haveSeed) s.seed = static_cast<Word>(std::time(nullptr));
 
   InitMath();
@@ -739,11 +694,11 @@ int RunLadder(const std::vector<std::string>& args) {
   }
   if (sharded) return kExitOk;
   std::fputs(Report(s, plan, results, asJson).c_str(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitUnreadable;
+  return StdoutWritten("the ladder's output") ? kExitOk : kExitUnreadable;
 }
 
 const CommandRegistrar kRegistrar({"ladder", kSynopsis,
                                    "win rates with confidence intervals over many battles, on every core",
-                                   kHelp, RunLadder, 55});
+                                   kHelp, RunLadder, 55, true});
 
 }  // namespace

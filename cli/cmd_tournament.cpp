@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/input.h"
+#include "cli/json_layout.h"
 #include "cli/output.h"
 #include "cli/terminal_sink.h"
 #include "core/arena/globals.h"
@@ -27,7 +30,7 @@ namespace {
 
 const char kSynopsis[] =
     "tournament --type complete|basic|team|testing|round-robin|groups --report FILE [--solo N] [--group N] "
-    "[--rounds N] [--wc-solo N] [--wc-group N] [--max-points N] [--seed N] [--record DIR] "
+    "[--rounds N] [--wc-solo N] [--wc-group N] [--max-points N] [--seed N] [--record DIR] [--json] "
     "(ROSTER.ros | ROBOT.bot...)";
 
 const char kHelp[] =
@@ -73,6 +76,8 @@ const char kHelp[] =
     "                    robots' names, as 0007-castor-pollux.gxr, so that\n"
     "                    `ls DIR/*castor*` finds the bouts of one robot;\n"
     "                    `gantrex-cli replay` and the game replay them\n"
+    "  --json            print one JSON object (below) instead of the report\n"
+    "                    text; the report file is still written\n"
     "\n"
     "A bout ends 20 chronons after at most one robot or team is left, or at\n"
     "chronon 1500. The report ranks the robots; group and Winners' Circle\n"
@@ -86,6 +91,25 @@ const char kHelp[] =
     "the tournament took and the chronons divided by those seconds; a\n"
     "tournament of less than a second shows 0 seconds and the rate of its\n"
     "measured time.\n"
+    "\n"
+    "With --json the output is one object:\n"
+    "  {\"type\": TYPE, \"seed\": N or null, \"report\": FILE, \"chronons\": N,\n"
+    "   \"standings\": [{\"name\": NAME, \"file\": FILE, \"duel\": N, \"group\": N,\n"
+    "                  \"wc_duel\": N, \"wc_group\": N, \"points\": N}, ...],\n"
+    "   \"battles\": [{\"number\": B, \"phase\": PHASE, \"chronons\": N,\n"
+    "                \"robots\": [{\"slot\": S, \"name\": NAME, \"file\": FILE,\n"
+    "                            \"team\": T, \"fate\": FATE, \"died\": C,\n"
+    "                            \"points\": P}, ...],\n"
+    "                \"survivors\": [NAME, ...]}, ...]}\n"
+    "The standings come in the report's order with the scores of its columns:\n"
+    "only the phases of the type (duel and group for basic, team and testing;\n"
+    "duel for round-robin; group for groups; all four for complete), and\n"
+    "points, their sum. The battles are every bout in the order fought,\n"
+    "numbered from 1: PHASE is duel, group, wc_duel or wc_group, chronons the\n"
+    "chronons it ran (as `battle` counts them), FATE as in `help battle`, DIED\n"
+    "the chronon of the robot's death (0 alive) and P the points the bout\n"
+    "earned it (1 for surviving, 1 per kill), before group and Winners' Circle\n"
+    "points are scaled; survivors are the robots alive at its end.\n"
     "\n"
     "Messages are written to standard error as \"error: TEXT\". A robot left out\n"
     "for its hardware is named with its price and the limit.\n"
@@ -101,12 +125,8 @@ const char kHelp[] =
     "\n"
     "Examples:\n"
     "  gantrex-cli tournament --type round-robin --solo 4 --report rr.txt a.bot b.bot c.bot\n"
-    "  gantrex-cli tournament --type complete --report final.txt --seed 42 league.ros\n";
-
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%sUsage: gantrex-cli %s\n", ErrorLine(problem).c_str(), kSynopsis);
-  return kExitUnreadable;
-}
+    "  gantrex-cli tournament --type complete --report final.txt --seed 42 league.ros\n"
+    "  gantrex-cli tournament --type basic --report basic.txt --json a.bot b.bot c.bot\n";
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -131,18 +151,6 @@ const char* PhaseName(Word phase, Word type) {
     default:
       return "Winners' Circle group";
   }
-}
-
-std::string Duration(double seconds) {
-  const long s = static_cast<long>(seconds + 0.5);
-  char text[64];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%ldh %02ldm", s / 3600, s / 60 % 60);
-  else if (s >= 60)
-    std::snprintf(text, sizeof text, "%ldm %02lds", s / 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%lds", s);
-  return text;
 }
 
 void DrawProgress() {
@@ -217,78 +225,143 @@ class BoutRecorder {
   bool ok_ = true;
 };
 
+// The phases whose points a tournament type adds up for its ranking, with
+// their names in the JSON output.
+struct RankedPhase {
+  TournamentPhase phase;
+  const char* key;
+};
+std::vector<RankedPhase> RankedPhases(int type) {
+  const RankedPhase duel{kDuelPhase, "duel"}, group{kGroupPhase, "group"},
+      wcDuel{kWinnersDuelPhase, "wc_duel"}, wcGroup{kWinnersGroupPhase, "wc_group"};
+  switch (type) {
+    case kComplete:
+      return {duel, group, wcDuel, wcGroup};
+    case kBasic:
+    case kTeam:
+    case kTesting:
+      return {duel, group};
+    case kRoundRobin:
+      return {duel};
+    case kGroups:
+      return {group};
+    default:
+      return {};
+  }
+}
+
+const char* PhaseKey(Word phase) {
+  for (const RankedPhase& p : RankedPhases(kComplete))
+    if (p.phase == phase) return p.key;
+  return "duel";
+}
+
+// Every bout of the tournament as it was scored, for --json.
+class BoutList {
+ public:
+  BoutList() {
+    TournamentManager.SetBoutListener([this](const BoutRecord& bout) { battles_.push_back(ToJson(bout)); });
+  }
+  ~BoutList() { TournamentManager.SetBoutListener(nullptr); }
+  BoutList(const BoutList&) = delete;
+  BoutList& operator=(const BoutList&) = delete;
+  Json Battles() const { return Json(battles_); }
+
+ private:
+  static Json ToJson(const BoutRecord& bout) {
+    Json robots = Json::array(), survivors = Json::array();
+    for (std::size_t slot = 0; slot < bout.fighters.size(); ++slot) {
+      const BoutRecord::Fighter& f = bout.fighters[slot];
+      std::string fate = "Dead";
+      if (f.killer > 0 && static_cast<std::size_t>(f.killer) <= bout.fighters.size())
+        fate = "killed by " + bout.fighters[static_cast<std::size_t>(f.killer) - 1].name;
+      else if (f.killer <= 0 && f.killer >= -3)
+        fate = KILLERS[-f.killer];
+      robots.push_back({{"slot", slot},
+                        {"name", f.name},
+                        {"file", f.path},
+                        {"team", f.team},
+                        {"fate", fate},
+                        {"died", f.died},
+                        {"points", f.points}});
+      if (f.killer == 0) survivors.push_back(f.name);
+    }
+    return {{"number", bout.number},
+            {"phase", PhaseKey(bout.phase)},
+            {"chronons", bout.chronons},
+            {"robots", robots},
+            {"survivors", survivors}};
+  }
+  std::vector<Json> battles_;
+};
+
+// The tournament as one JSON object: its standings in the report's order
+// and every bout.
+std::string TournamentJson(const std::string& typeName, bool seeded, long long seed, const BoutList& bouts) {
+  const cTournament& t = TournamentManager;
+  Json standings = Json::array();
+  for (UWord i = 0; i < t.GetRosterSize(); ++i) {
+    const RosterEntry& e = t.GetRosterEntry(i);
+    Json row = {{"name", e.name}, {"file", e.path}};
+    UWord points = 0;
+    // The record's points are unsigned; the report shows them as signed.
+    for (const RankedPhase& p : RankedPhases(t.GetType())) {
+      row[p.key] = static_cast<Word>(e.score[p.phase]);
+      points += e.score[p.phase];
+    }
+    row["points"] = static_cast<Word>(points);
+    standings.push_back(std::move(row));
+  }
+  Json root;
+  root["type"] = typeName;
+  root["seed"] = seeded ? Json(static_cast<Word>(static_cast<UWord>(seed))) : Json(nullptr);
+  root["report"] = t.GetReportPath();
+  root["chronons"] = t.GetTournamentChronons();
+  root["standings"] = std::move(standings);
+  root["battles"] = bouts.Battles();
+  return JsonDocument(root);
+}
+
 int RunTournament(const std::vector<std::string>& args) {
-  int type = -1;
-  std::string report;
-  bool haveReport = false;
+  CommandLine line("tournament", kSynopsis, kHelp);
+  std::string typeName, report, recordDir;
   long long numbers[5] = {10, 6, 6, 26, 1000};  // solo, group, rounds, wc-solo, wc-group
   const char* const numberOptions[5] = {"--solo", "--group", "--rounds", "--wc-solo", "--wc-group"};
   long long maxPoints = 10000;
   long long seed = 0;
-  bool seeded = false;
+  bool asJson = false;
   std::vector<std::string> files;
-  std::string recordDir;
-
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::string value;
-    bool inlineValue = false;
-    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      const std::size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-        inlineValue = true;
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-      continue;
-    }
-    auto takeValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
-
-    int numberIndex = -1;
-    for (int n = 0; n < 5; ++n)
-      if (arg == numberOptions[n]) numberIndex = n;
-    if (arg == "--type") {
-      if (!takeValue()) return Usage("--type needs a tournament type");
-      type = -1;
-      for (const TypeName& t : kTypes)
-        if (value == t.name) type = t.type;
-      if (type < 0)
-        return Usage("unknown tournament type '" + value +
-                     "'; use complete, basic, team, testing, round-robin or groups");
-    } else if (arg == "--report") {
-      if (!takeValue() || value.empty()) return Usage("--report needs a file name");
-      report = value;
-      haveReport = true;
-    } else if (numberIndex >= 0) {
-      if (!takeValue()) return Usage(arg + " needs a number");
-      if (!ParseNumber(value, 1, 2147483647, numbers[numberIndex]))
-        return Usage(arg + " must be a whole number of at least 1, not '" + value + "'");
-    } else if (arg == "--max-points") {
-      if (!takeValue() || !ParseNumber(value, 0, 4294967295LL, maxPoints))
-        return Usage("--max-points must be a whole number from 0 to 4294967295");
-    } else if (arg == "--seed") {
-      if (!takeValue() || !ParseNumber(value, -2147483648LL, 4294967295LL, seed))
-        return Usage("--seed must be a whole number from -2147483648 to 4294967295");
-      seeded = true;
-    } else if (arg == "--record") {
-      if (!takeValue() || value.empty()) return Usage("--record needs a folder");
-      recordDir = value;
-    } else {
-      return Usage("unknown option '" + arg + "'");
-    }
+  line.Text("--type", typeName, "--type needs a tournament type");
+  line.Text("--report", report, "--report needs a file name");
+  for (int n = 0; n < 5; ++n) {
+    const std::string option = numberOptions[n];
+    line.Number(option, 1, 2147483647, numbers[n], option + " needs a number",
+                [option](const std::string& value) {
+                  return option + " must be a whole number of at least 1, not '" + value + "'";
+                });
   }
-  if (type < 0) return Usage("no tournament type given (--type)");
-  if (!haveReport) return Usage("no report file given (--report)");
-  if (files.empty()) return Usage("no roster file or robot files given");
+  line.Number("--max-points", 0, 4294967295LL, maxPoints,
+              "--max-points must be a whole number from 0 to 4294967295");
+  line.Number("--seed", -2147483648LL, 4294967295LL, seed,
+              "--seed must be a whole number from -2147483648 to 4294967295");
+  line.Text("--record", recordDir, "--record needs a folder");
+  line.Flag("--json", asJson);
+  line.Operands(files);
+  if (int status = kExitOk; !line.Parse(args, status)) return status;
+  const bool seeded = line.Given("--seed");
+  int type = -1;
+  if (line.Given("--type")) {
+    for (const TypeName& t : kTypes)
+      if (typeName == t.name) type = t.type;
+    if (type < 0)
+      return line.Usage("unknown tournament type '" + typeName +
+                        "'; use complete, basic, team, testing, round-robin or groups");
+  }
+  if (line.Given("--report") && report.empty()) return line.Usage("--report needs a file name");
+  if (line.Given("--record") && recordDir.empty()) return line.Usage("--record needs a folder");
+  if (type < 0) return line.Usage("no tournament type given (--type)");
+  if (!line.Given("--report")) return line.Usage("no report file given (--report)");
+  if (files.empty()) return line.Usage("no roster file or robot files given");
 
   std::vector<std::string> paths;
   if (files.size() == 1 && EndsWith(files[0], ".ros")) {
@@ -301,7 +374,7 @@ int RunTournament(const std::vector<std::string>& args) {
     }
   } else {
     for (const std::string& f : files)
-      if (EndsWith(f, ".ros")) return Usage("give either one roster file or robot files, not both");
+      if (EndsWith(f, ".ros")) return line.Usage("give either one roster file or robot files, not both");
     paths = files;
   }
   // The report replaces its file: it must not be one of the files the
@@ -314,10 +387,10 @@ int RunTournament(const std::vector<std::string>& args) {
       struct stat inputStat;
       if (::stat(input.c_str(), &inputStat) == 0 && inputStat.st_dev == reportStat.st_dev &&
           inputStat.st_ino == reportStat.st_ino)
-        return Usage("--report " + report + " is " +
-                     (input == files[0] && inputs.size() > paths.size() ? std::string("the roster file")
-                                                                        : "the robot file " + input) +
-                     " of the tournament; the report would replace it");
+        return line.Usage("--report " + report + " is " +
+                          (input == files[0] && inputs.size() > paths.size() ? std::string("the roster file")
+                                                                             : "the robot file " + input) +
+                          " of the tournament; the report would replace it");
     }
   }
   std::vector<const char*> cPaths;
@@ -330,6 +403,8 @@ int RunTournament(const std::vector<std::string>& args) {
   BoutRecorder recorder(recordDir);
 
   TerminalSink sink;
+  std::unique_ptr<BoutList> bouts;
+  if (asJson) bouts = std::make_unique<BoutList>();
   InitMath();
   TournamentManager.SetMaxPts(static_cast<UWord>(maxPoints));
   TournamentManager.UseSeed(seeded, static_cast<Word>(static_cast<UWord>(seed)));
@@ -375,7 +450,8 @@ int RunTournament(const std::vector<std::string>& args) {
     std::fflush(stderr);
   }
 
-  const std::string& text = TournamentManager.GetReport();
+  const std::string text =
+      asJson ? TournamentJson(typeName, seeded, seed, *bouts) : TournamentManager.GetReport();
   std::fwrite(text.data(), 1, text.size(), stdout);
   // Robots whose files went away or broke after the start fought no bout
   // from then on; the report ranks them as it found them.
@@ -392,6 +468,6 @@ int RunTournament(const std::vector<std::string>& args) {
 
 const CommandRegistrar kRegistrar({"tournament", kSynopsis,
                                    "run a whole tournament over robot files; write and print the report",
-                                   kHelp, RunTournament, 50});
+                                   kHelp, RunTournament, 50, true});
 
 }  // namespace

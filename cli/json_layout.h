@@ -1,6 +1,15 @@
 // The --json outputs are built as nlohmann::json values and written in the
-// tool's one layout: one line per value here, with ", " between members and
-// elements and ": " after a key, as {"slot": 0, "name": "Castor"}.
+// tool's one layout: the object's members one per line, a list member's
+// elements one per line, and each element on one line, with ", " between
+// members and elements and ": " after a key:
+//   {
+//     "seed": 42,
+//     "robots": [
+//       {"slot": 0, "name": "Castor"},
+//       {"slot": 1, "name": "Pollux"}
+//     ],
+//     "trace": []
+//   }
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -12,3 +21,6 @@ using Json = nlohmann::ordered_json;  // members keep the order they were added 
 // UTF-8 (a robot name may hold any byte) become U+FFFD, so the output is
 // always valid JSON.
 std::string JsonLine(const Json& value);
+
+// The whole object in the layout above, with a final newline.
+std::string JsonDocument(const Json& object);

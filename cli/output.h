@@ -19,3 +19,7 @@ bool StdoutWritten(const char* what);
 // without a leading "Error:" of the game's own messages, which would only
 // repeat the prefix.
 std::string ErrorLine(const std::string& text);
+
+// A time left for a progress line: "42s", "3m 07s" or "2h 05m" (rounded to
+// the second).
+std::string Duration(double seconds);

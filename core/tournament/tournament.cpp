@@ -186,11 +186,42 @@ bool cTournament::SimulateChronon() {
   // bout is cut at the time limit (a single battle has none).
   if (windDown > 0 && !(running && chronon > kTimeLimit && windDown == kWindDown)) return true;
 
-  ScoreBout();
+  BoutRecord record;
+  if (boutListener) {
+    // The points a bout earns are what ScoreBout adds to the phase's score.
+    const int scorePhase = phase >= 0 && phase < kPhases ? static_cast<int>(phase) : 0;
+    record.phase = phase;
+    // The arena counts from 1: the chronon after the last one fought.
+    record.chronons = chronon - 1;
+    for (UWord slot = 0; slot < std::min<UWord>(TheArena.GetNumRobots(), kSlots); ++slot) {
+      const CPU& cpu = TheArena.GetPhysicalRobot(slot);
+      BoutRecord::Fighter f;
+      const RosterEntry* e = participants[slot] < roster.size() ? &roster[participants[slot]] : nullptr;
+      const char* name = TheArena.GetRobot(slot).GetRobotName();
+      f.name = e != nullptr ? e->name : name != nullptr ? name : "";
+      f.path = e != nullptr ? e->path : "";
+      f.team = cpu.GetTeam();
+      f.killer = cpu.GetKiller();
+      f.died = cpu.GetKilltime();
+      f.points = e != nullptr ? e->score[scorePhase] : 0;
+      record.fighters.push_back(f);
+    }
+    ScoreBout();
+    for (UWord slot = 0; slot < record.fighters.size(); ++slot)
+      if (participants[slot] < roster.size())
+        record.fighters[slot].points =
+            roster[participants[slot]].score[scorePhase] - record.fighters[slot].points;
+  } else {
+    ScoreBout();
+  }
   lastBattleChronons = chronon;
   totalChronons += chronon;
   ++boutCount;
   ++boutsFought;
+  if (boutListener) {
+    record.number = boutsFought;
+    boutListener(record);
+  }
   if (!running) return false;
 
   windDown = kWindDown;

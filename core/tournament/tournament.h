@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,23 @@ struct RosterEntry {
   Word survivedLast = 0;                // 1 if it survived the last bout
   Word survivals = 0;                   // bouts of the current pairing it survived
   Word damageLast = 0;                  // its damage capacity left after the last bout (0 if destroyed)
+};
+
+// One bout as it was scored at its end: who fought in which slot and how it
+// ended for each.
+struct BoutRecord {
+  struct Fighter {
+    std::string name;
+    std::string path;  // the roster's robot file ("" for a robot not of the roster)
+    UWord team = 0;
+    Word killer = 0;   // 0 alive, the killer's slot + 1, or -1 buggy, -2 overloaded, -3 dead
+    UWord died = 0;    // the chronon of its death, 0 while alive
+    UWord points = 0;  // what the bout earned it: 1 for surviving, 1 per kill
+  };
+  UWord number = 0;               // bouts scored so far, this one included (from 1)
+  Word phase = 0;                 // TournamentPhase
+  UWord chronons = 0;             // chronons the bout ran, as `battle` counts them
+  std::vector<Fighter> fighters;  // in slot order
 };
 
 // Tournament types; kTypeNames holds their report texts.
@@ -110,6 +128,11 @@ class cTournament {
   void ClearHistory(bool all);
 
   bool IsTournamentRunning() const { return running; }
+  // Called with every bout scored at its end (a battle stopped by the player
+  // is not), before the next bout is chosen; an empty function for none.
+  void SetBoutListener(std::function<void(const BoutRecord&)> listener) {
+    boutListener = std::move(listener);
+  }
   UWord GetTournamentChronons() const { return tournamentChronons; }
   UWord GetMaxPts() const { return maxPts; }
   void SetMaxPts(UWord points) { maxPts = points; }
@@ -219,6 +242,7 @@ class cTournament {
   std::chrono::steady_clock::time_point endClock;
   std::string report;
   bool reportWritten = false;
+  std::function<void(const BoutRecord&)> boutListener;
 };
 
 extern cTournament TournamentManager;

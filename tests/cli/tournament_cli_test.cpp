@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,67 @@ TEST_F(TournamentCli, HelpDescribesTheCommand) {
   for (const char* word :
        {"--solo N", "--wc-group N", "--max-points N", "--seed N", "round-robin", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// --json: the standings agree with the report file, which is still written,
+// and every bout is listed with its robots, result and chronons; in a
+// round-robin the points of the bouts add up to each robot's score.
+TEST_F(TournamentCli, JsonListsTheStandingsAndEveryBout) {
+  const std::string robots = SourceDir() + "/robots/";
+  const std::vector<std::string> field = {robots + "castor.bot", robots + "pollux.bot", robots + "hound.bot"};
+  std::vector<std::string> args = {"--type", "round-robin", "--solo",       "3",     "--seed",
+                                   "11",     "--report",    Path("rr.txt"), "--json"};
+  args.insert(args.end(), field.begin(), field.end());
+  const CliRun run = RunCli("tournament", args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["type"], "round-robin");
+  EXPECT_EQ(j["seed"], 11);
+  EXPECT_EQ(j["report"], Path("rr.txt"));
+
+  // The standings in the report's order with its scores.
+  const std::string report = ReadFile(Path("rr.txt"));
+  ASSERT_NE(report.find("Round-Robin Tournament finished on"), std::string::npos);
+  std::string rows;
+  for (const auto& s : j["standings"]) {
+    char row[128];
+    std::snprintf(row, sizeof row, "%-26s %-d\n", s["name"].get<std::string>().c_str(), s["duel"].get<int>());
+    rows += row;
+    EXPECT_EQ(s["points"], s["duel"]);
+  }
+  EXPECT_EQ(Body(report), "\n\nRobot Name                 Solo Score\n" + rows);
+
+  // Three pairings of three bouts, numbered in order; chronons add up.
+  const auto& battles = j["battles"];
+  ASSERT_EQ(battles.size(), 9u);
+  std::map<std::string, int> points;
+  long long chronons = 0;
+  for (std::size_t i = 0; i < battles.size(); ++i) {
+    const auto& b = battles[i];
+    EXPECT_EQ(b["number"], i + 1);
+    EXPECT_EQ(b["phase"], "duel");
+    chronons += b["chronons"].get<long long>();
+    ASSERT_EQ(b["robots"].size(), 2u);
+    std::vector<std::string> survivors;
+    for (const auto& r : b["robots"]) {
+      points[r["name"]] += r["points"].get<int>();
+      const std::string fate = r["fate"];
+      if (fate == "Alive") survivors.push_back(r["name"]);
+      EXPECT_EQ(r["died"] == 0, fate == "Alive") << b;
+      EXPECT_NE(std::find(field.begin(), field.end(), r["file"].get<std::string>()), field.end());
+    }
+    EXPECT_EQ(b["survivors"], survivors) << b;
+  }
+  EXPECT_EQ(chronons, j["chronons"].get<long long>());
+  for (const auto& s : j["standings"]) EXPECT_EQ(points[s["name"]], s["duel"]) << s;
+
+  // The same tournament without --json prints the report itself.
+  std::vector<std::string> textArgs = {"--type", "round-robin", "--solo",   "3",
+                                       "--seed", "11",          "--report", Path("rr2.txt")};
+  textArgs.insert(textArgs.end(), field.begin(), field.end());
+  const CliRun text = RunCli("tournament", textArgs);
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_EQ(Body(text.out), Body(report));
 }
 
 }  // namespace
