@@ -234,6 +234,17 @@ std::string RobotName(UWord slot) {
   return name != nullptr ? name : "";
 }
 
+void PrintBattleOutcome(long long chronons) {
+  for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
+    CPU& cpu = TheArena.GetPhysicalRobot(slot);
+    std::printf("%s\t%s\t%lu\t%ld\t%ld\t%ld\n", VisibleText(RobotName(slot)).c_str(),
+                VisibleText(Fate(cpu.GetKiller())).c_str(), static_cast<unsigned long>(cpu.GetKilltime()),
+                static_cast<long>(cpu.GetDamage()), static_cast<long>(cpu.GetEnergy()),
+                static_cast<long>(cpu.GetVariable(bytecode::RegisterWord(REG_SHIELD))));
+  }
+  std::printf("Chronons: %lld\n", chronons);
+}
+
 bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
                    const std::function<bool()>& start) {
   std::unique_ptr<JsonSink> json;
@@ -297,14 +308,7 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
     const std::string out = JsonDocument(root);
     std::fputs(out.c_str(), stdout);
   } else {
-    for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
-      CPU& cpu = TheArena.GetPhysicalRobot(slot);
-      std::printf("%s\t%s\t%lu\t%ld\t%ld\t%ld\n", VisibleText(RobotName(slot)).c_str(),
-                  VisibleText(Fate(cpu.GetKiller())).c_str(), static_cast<unsigned long>(cpu.GetKilltime()),
-                  static_cast<long>(cpu.GetDamage()), static_cast<long>(cpu.GetEnergy()),
-                  static_cast<long>(cpu.GetVariable(bytecode::RegisterWord(REG_SHIELD))));
-    }
-    std::printf("Chronons: %lld\n", chronons);
+    PrintBattleOutcome(chronons);
   }
   std::fflush(stdout);
   return true;

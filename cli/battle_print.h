@@ -37,5 +37,9 @@ bool BattleOutputWritten();
 // kExitFailure for a robot refused.
 int ReadRobot(const std::string& path, TerminalSink& terminal, Robot& robot);
 
+// The outcome as `battle` prints it in text: one tab-separated line per robot
+// (NAME FATE DIED DAMAGE ENERGY SHIELD), then "Chronons: N".
+void PrintBattleOutcome(long long chronons);
+
 // The name of the robot in an arena slot ("" when there is none).
 std::string RobotName(UWord slot);

@@ -75,6 +75,10 @@ bool Arena::OpenRobot(const char* path) {
 bool Arena::RemoveRobot(UWord index) {
   running = false;
   if (index >= numRobots) return false;
+  if (debuggee == static_cast<Word>(index))
+    SetDebuggee(-1, nullptr);
+  else if (debuggee > static_cast<Word>(index))
+    --debuggee;  // its probe moves with its slot
   std::unique_ptr<RobotSlot> freed = std::move(slots[index]);
   freed->robot.UnloadRobot();
   freed->cpu.SetTeam(0);
@@ -207,17 +211,20 @@ bool Arena::StartBattle(bool sameSeed, bool reseed) {
   SetCurrentRobotQuery(CurrentRobotForMessages, RobotNameForMessages);
   EnsureMath();
   chronon = 1;
+  midChronon = false;
   if (reseed) {
     if (!sameSeed) seed = static_cast<Word>(std::time(nullptr));
     random.Seed(static_cast<uint32_t>(seed));
   }
   // What decides the battle from here on besides its robots, kept for a
-  // recording: the generator's state and what each robot remembers.
+  // recording and for running the battle again: the generator's state, the
+  // arena's size and what each robot carries from earlier battles.
   ++battleCount;
-  startRandom = random.GetState();
-  for (UWord i = 0; i < numRobots; ++i)
-    for (int cell = 0; cell < CPU::kHistorySize; ++cell)
-      startHistory[i][cell] = slots[i]->cpu.HRecall(CPU::kHistoryFirst + cell);
+  battleStart.random = random.GetState();
+  battleStart.width = width;
+  battleStart.height = height;
+  battleStart.numRobots = numRobots;
+  for (UWord i = 0; i < numRobots; ++i) battleStart.carried[i] = slots[i]->cpu.GetCarried();
   for (UWord i = 0; i < numRobots; ++i) {
     currentRobot = i;
     Robot& robot = slots[i]->robot;
@@ -370,7 +377,32 @@ bool Arena::ApplyHits(UWord i) {
   return true;
 }
 
+void Arena::RestartBattle(const BattleStart& start) {
+  SetWidth(start.width);
+  SetHeight(start.height);
+  random.SetState(start.random);
+  for (UWord i = 0; i < numRobots && i < start.numRobots; ++i) slots[i]->cpu.SetCarried(start.carried[i]);
+  StartBattle(false, false);
+}
+
+void Arena::SetDebuggee(Word slot, CpuProbe* probe) {
+  if (debuggee >= 0 && static_cast<UWord>(debuggee) < maxRobots) slots[debuggee]->cpu.SetProbe(nullptr);
+  midChronon = false;
+  debuggee = slot >= 0 && static_cast<UWord>(slot) < numRobots ? slot : -1;
+  if (debuggee >= 0) slots[debuggee]->cpu.SetProbe(probe);
+}
+
+bool Arena::InspectRegister(UWord slot, Word reg, Word* value) {
+  if (slot >= numRobots) return false;
+  const UWord kept = currentRobot;
+  currentRobot = slot;
+  const bool ok = slots[slot]->cpu.PeekRegister(reg, value);
+  currentRobot = kept;
+  return ok;
+}
+
 bool Arena::SimulateChronon() {
+  if (__builtin_expect(debuggee >= 0, 0)) return SimulateDebuggedChronon();
   if (!running) StartBattle(false, true);
   for (UWord k = 0; k < numRobots && running; ++k) {
     currentRobot = static_cast<UWord>(order[k]);
@@ -378,6 +410,41 @@ bool Arena::SimulateChronon() {
     cpu.InitChronon();
     cpu.SimulateChronon();
   }
+  return FinishChronon();
+}
+
+bool Arena::SimulateDebuggedChronon() {
+  // A suspended chronon goes on with the debuggee's turn, without a new
+  // InitChronon.
+  UWord k = 0;
+  bool resuming = false;
+  if (midChronon && running) {
+    k = resumeAt;
+    resuming = true;
+  } else if (!running) {
+    StartBattle(false, true);
+  }
+  midChronon = false;
+  for (; k < numRobots && running; ++k) {
+    currentRobot = static_cast<UWord>(order[k]);
+    CPU& cpu = slots[currentRobot]->cpu;
+    if (!resuming) cpu.InitChronon();
+    resuming = false;
+    if (static_cast<Word>(currentRobot) != debuggee) {
+      cpu.SimulateChronon();
+      continue;
+    }
+    cpu.SimulateProbedChronon();
+    if (cpu.IsTurnSuspended()) {
+      midChronon = true;
+      resumeAt = k;
+      return true;
+    }
+  }
+  return FinishChronon();
+}
+
+inline bool Arena::FinishChronon() {
   if (!running) {
     // A robot's turn stopped the battle (an error the user answered, a robot
     // asked for that does not exist): the others do not run and nothing
@@ -418,7 +485,8 @@ bool Arena::BattleGoesOn() const {
 }
 
 Word Arena::GetStartHistory(UWord slot, int cell) const {
-  return slot < maxRobots && cell >= 0 && cell < CPU::kHistorySize ? startHistory[slot][cell] : 0;
+  return slot < maxRobots && cell >= 0 && cell < CPU::kHistorySize ? battleStart.carried[slot].history[cell]
+                                                                   : 0;
 }
 
 bool Arena::GetBattleState() const { return running && BattleGoesOn(); }

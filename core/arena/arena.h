@@ -35,6 +35,21 @@ struct RobotSlot {
 // Texts of the killer codes 0, -1, -2, -3, indexed by the negated code.
 extern const char* const KILLERS[4];
 
+// What a battle starts from besides its robots' documents (their bytecode
+// and hardware): the generator's state just before placement, the arena's
+// size, and what each robot carries from earlier battles (history cells,
+// team, the interrupt parameters a battle does not reset). StartBattle
+// records it; RestartBattle runs the same battle again from it. A battle
+// inside a tournament continues the tournament's random sequence, so the
+// generator's whole state is kept, not a seed.
+struct BattleStart {
+  RandomState random;
+  Word width = 300;
+  Word height = 300;
+  UWord numRobots = 0;
+  CPU::Carried carried[6];
+};
+
 class Arena {
  public:
   // Sizes the arena accepts: placement needs 30 units of margin on each side
@@ -52,8 +67,18 @@ class Arena {
   // which is first drawn from the clock unless sameSeed. Always true.
   bool StartBattle(bool sameSeed, bool reseed);
   // Runs one chronon (starting a battle first when none runs); true while the
-  // battle goes on.
+  // battle goes on. When the debuggee's probe suspends its turn the chronon
+  // stops there (true, IsMidChronon) and the next call finishes it: the
+  // robots after the debuggee run, munitions and robots move, hits apply.
   bool SimulateChronon();
+  // A chronon was stopped in the debuggee's turn and is not finished.
+  bool IsMidChronon() const { return midChronon && running; }
+  // The start of the current (or last) battle, as StartBattle recorded it.
+  const BattleStart& GetBattleStart() const { return battleStart; }
+  // Starts the battle that began from `start` again: the same size, the
+  // generator and every robot's carried state put back, then StartBattle
+  // without reseeding. The robots must be those of that battle.
+  void RestartBattle(const BattleStart& start);
   // The end rules applied to the present state; false when no battle runs.
   bool GetBattleState() const;
   void StopBattle() { running = false; }
@@ -72,6 +97,13 @@ class Arena {
   Word GetWidth() const { return width; }
   Word GetHeight() const { return height; }
   Word GetDebuggee() const { return debuggee; }
+  // Makes robot `slot` the debuggee (-1: none), whose turns `probe` watches;
+  // the previous debuggee loses its probe. Not while a chronon is suspended:
+  // finish the chronon first. Removing the debuggee's robot ends debugging.
+  void SetDebuggee(Word slot, CpuProbe* probe);
+  // Register reg of robot `slot` as its program would read it now, changing
+  // nothing (CPU::PeekRegister, with the arena's current robot set to it).
+  bool InspectRegister(UWord slot, Word reg, Word* value);
   UWord GetMaxRange() const { return maxRange; }
   UWord GetMaxRobots() const { return maxRobots; }
   Word GetSeed() const { return seed; }
@@ -87,7 +119,7 @@ class Arena {
   UWord GetBattleCount() const { return battleCount; }
   // The generator's state at the start of the last battle, after any
   // seeding, before its first draw.
-  const RandomState& GetStartRandom() const { return startRandom; }
+  const RandomState& GetStartRandom() const { return battleStart.random; }
   // History cell 31 + cell (0 to 68) of the robot in slot at the start of the
   // last battle; 0 outside these ranges.
   Word GetStartHistory(UWord slot, int cell) const;
@@ -190,6 +222,15 @@ class Arena {
   LinkList<Munition> munitions;
   Random random;
   UWord battleCount = 0;
-  RandomState startRandom;
-  Word startHistory[6][CPU::kHistorySize] = {};
+  BattleStart battleStart;
+  // A chronon suspended in the debuggee's turn, which ran k-th: the next
+  // SimulateChronon goes on with robot order[resumeAt].
+  bool midChronon = false;
+  UWord resumeAt = 0;
+  // The chronon with a debuggee, whose turn may be suspended (and is then
+  // resumed, without a new InitChronon). Apart from SimulateChronon so that a
+  // battle without a debuggee pays one test per chronon for it.
+  [[gnu::noinline]] bool SimulateDebuggedChronon();
+  // After the robots' turns: munitions, motion, hits, the chronon's count.
+  bool FinishChronon();
 };

@@ -24,6 +24,22 @@
 #include "core/word.h"
 
 class Munition;
+class CPU;
+
+// A debugger's hook into one robot's turns. The arena gives it to the CPU of
+// its debuggee only and runs that robot's turns through
+// SimulateProbedChronon; every other robot runs the plain dispatch loop.
+class CpuProbe {
+ public:
+  virtual ~CpuProbe() = default;
+  // Called before the probed robot executes a word: after the checks of
+  // energy and fate and after interrupt dispatch, with pc on the word about
+  // to execute (which may lie outside the code: the robot then dies of it).
+  // True suspends the robot's turn there; the arena then stops in the middle
+  // of the chronon, and the next Arena::SimulateChronon resumes with exactly
+  // this word, without asking again.
+  virtual bool BeforeWord(const CPU& cpu) = 0;
+};
 
 // The ten words of a robot's body, in this order.
 struct RobotState {
@@ -94,6 +110,9 @@ class CPU {
   // --- One turn in a chronon (cpucore.cpp) ---
   void InitChronon();
   void SimulateChronon();
+  // The turn of the arena's debuggee: SimulateChronon with its probe asked
+  // before every word; a turn the probe suspended goes on at that word.
+  void SimulateProbedChronon();
 
   // --- Queries ---
   Word GetXPosition() const { return committed.x; }
@@ -111,6 +130,49 @@ class CPU {
   Word GetCodeLength() const { return codeLength; }
   // The one way a robot dies; ignored for code 0 and for a robot already dead.
   void Kill(Word code);
+
+  // What a robot carries from one battle into the next: Initialize leaves
+  // these alone, and a battle may change them (hstore, setparam). A battle
+  // is run again from its start with them put back.
+  struct Carried {
+    Word history[kHistorySize] = {};
+    Word collisionParam = 0;
+    Word wallParam = 0;
+    Word signalParam = 0;
+    UWord team = 0;
+  };
+  Carried GetCarried() const;
+  void SetCarried(const Carried& carried);
+
+  // --- Under a debugger (RunTurn in operators.cpp; PeekRegister in registers.cpp) ---
+  // The probe sees every word this robot executes in SimulateProbedChronon.
+  // A suspended turn is forgotten.
+  void SetProbe(CpuProbe* p) {
+    probe = p;
+    turnSuspended = false;
+  }
+  CpuProbe* GetProbe() const { return probe; }
+  // The probe stopped this robot's turn before a word; SimulateChronon goes
+  // on from there.
+  bool IsTurnSuspended() const { return turnSuspended; }
+  // Read-only views, for inspection.
+  Word GetPC() const { return pc; }
+  const Word* GetCode() const { return code; }
+  Word GetStackCount() const { return stackCount; }
+  const Word* GetStack() const { return stack; }  // bottom first
+  bool GetInterruptsEnabled() const { return intEnabled; }
+  Word GetInterruptHandler(int n) const { return intHandler[n]; }
+  bool GetInterruptPending(int n) const { return intPending[n]; }
+  Word GetInterruptParam(int n) const { return intParam[n]; }
+  Word GetInstructions() const { return instructions; }
+  Word GetRawKiller() const { return killer; }
+  const RobotState& GetWorkingState() const { return working; }
+  const RobotState& GetCommittedState() const { return committed; }
+  // Register reg as the robot's program would read it now (Recall), without
+  // changing anything: the random draw is taken from a copy of the battle's
+  // generator, and the registers a program cannot read give false. The arena's
+  // current robot must be this robot (sensors skip it).
+  bool PeekRegister(Word reg, Word* value);
 
   // --- Stack; every fault kills the robot ---
   void Push(Word value) {
@@ -180,7 +242,9 @@ class CPU {
   // The robot's turn from pc until its budget is spent, it ends its turn, it
   // runs out of energy or it dies (operators.cpp). kAlive is false for a
   // robot that runs with no damage left without having been killed.
-  template <bool kAlive>
+  // kProbed asks the probe before every word and may suspend the turn there;
+  // the next call resumes at that word.
+  template <bool kAlive, bool kProbed>
   void RunTurn();
 
   // The robot's picture becomes the icon `index` names (a role as -k) of the
@@ -279,4 +343,9 @@ class CPU {
   Word vector[kVectorSize] = {};
   Word teamMemory[kTeamMemorySize] = {};
   Word history[kHistorySize] = {};
+
+  // The debugger's probe (null for every robot but the debuggee), and
+  // whether it suspended the turn before the word at pc.
+  CpuProbe* probe = nullptr;
+  bool turnSuspended = false;
 };

@@ -122,6 +122,7 @@ void CPU::Initialize() {
   pc = 0;
   stackCount = 0;
   intEnabled = false;
+  turnSuspended = false;
   for (int i = 0; i < kInterruptCount; ++i) {
     intHandler[i] = -1;
     intPending[i] = false;
@@ -149,6 +150,24 @@ void CPU::Initialize() {
     RobotErrorMessage("Error: Robot %s has illegal or excessive hardware", 0, name != nullptr ? name : "");
     Kill(KILLER_BUGGY);
   }
+}
+
+CPU::Carried CPU::GetCarried() const {
+  Carried c;
+  std::memcpy(c.history, history, sizeof history);
+  c.collisionParam = intParam[INT_COLLISION];
+  c.wallParam = intParam[INT_WALL];
+  c.signalParam = intParam[INT_SIGNAL];
+  c.team = team;
+  return c;
+}
+
+void CPU::SetCarried(const Carried& c) {
+  std::memcpy(history, c.history, sizeof history);
+  intParam[INT_COLLISION] = c.collisionParam;
+  intParam[INT_WALL] = c.wallParam;
+  intParam[INT_SIGNAL] = c.signalParam;
+  team = c.team;
 }
 
 void CPU::InitChronon() {
@@ -188,7 +207,22 @@ void CPU::SimulateChronon() {
   if (stunned != 0) return;
   instructions = 0;
   if (IsAlive())
-    RunTurn<true>();
+    RunTurn<true, false>();
   else if (killer == 0)
-    RunTurn<false>();
+    RunTurn<false, false>();
+}
+
+void CPU::SimulateProbedChronon() {
+  if (probe == nullptr) {
+    SimulateChronon();
+    return;
+  }
+  if (!turnSuspended) {
+    if (stunned != 0) return;
+    instructions = 0;
+  }
+  if (IsAlive())
+    RunTurn<true, true>();
+  else if (killer == 0)
+    RunTurn<false, true>();
 }

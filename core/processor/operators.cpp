@@ -92,7 +92,13 @@ void CPU::ArcOperator(bool sine) {
 // been killed (hardware of DAMAGE0 outside a tournament): then an operator
 // takes at most one operand and does nothing more, a push that does not fit
 // is lost, and neither a stack fault nor END stops it.
-template <bool kAlive>
+//
+// kProbed (the debuggee only) asks the probe before every word, after the
+// checks: the loop goes back to them after each word, which changes nothing
+// since they pass as before. The probe may suspend the turn before a word;
+// the next call enters again at that word without the checks and without
+// asking. The plain instantiation compiles none of this.
+template <bool kAlive, bool kProbed>
 void CPU::RunTurn() {
   constexpr Word kSoundWord = bytecode::OperatorWord(OP_SOUND);
   constexpr Word kIconWord = bytecode::OperatorWord(OP_ICON);
@@ -128,6 +134,11 @@ void CPU::RunTurn() {
   const char* fault = nullptr;
   Word word = 0;
   Word v[3];
+  bool resumed = false;
+  if constexpr (kProbed) {
+    resumed = turnSuspended;
+    turnSuspended = false;
+  }
 
 // Takes k operands off the stack. A robot whose stack holds fewer dies of
 // underflow (having popped them all); a robot running dead takes one and the
@@ -159,18 +170,31 @@ void CPU::RunTurn() {
   }
 
   for (;;) {
-    // The checks before a fetch.
-    if (spent() || killer != 0) break;
-    if (working.energy < -200) {
-      Kill(KILLER_OVERLOADED);
-      break;
-    }
-    if (working.energy < 0) break;  // resumes once regeneration brings it back to 0
-    if (intEnabled) {
-      save();
-      GotoInterrupt();
-      load();
-      if (killer != 0) break;  // entering the handler overflowed the stack
+    if (kProbed && resumed) {
+      // The checks and the probe were passed for this word before the turn
+      // was suspended.
+      resumed = false;
+    } else {
+      // The checks before a fetch.
+      if (spent() || killer != 0) break;
+      if (working.energy < -200) {
+        Kill(KILLER_OVERLOADED);
+        break;
+      }
+      if (working.energy < 0) break;  // resumes once regeneration brings it back to 0
+      if (intEnabled) {
+        save();
+        GotoInterrupt();
+        load();
+        if (killer != 0) break;  // entering the handler overflowed the stack
+      }
+      if constexpr (kProbed) {
+        save();
+        if (probe->BeforeWord(*this)) {
+          turnSuspended = true;
+          return;
+        }
+      }
     }
     for (;;) {
       if (ip >= length) goto invalidAddress;
@@ -186,7 +210,7 @@ void CPU::RunTurn() {
         s[depth++] = word;
         word = words[++ip];
         if (!soundOrIcon(word)) ++count;
-        if (spent()) break;
+        if (kProbed || spent()) break;
         goto decode;
       }
       if (op > static_cast<std::size_t>(kMaxOperator)) {
@@ -596,15 +620,13 @@ void CPU::RunTurn() {
           goto outside;
         }
         case OP_DEBUG:
-          // Under the debugger the battle pauses and the turn ends after this
-          // word; otherwise it costs nothing.
+          // Free. The debuggee asks the debugger to pause: the debugger stops
+          // before the next word, in the middle of the turn, so that the
+          // battle goes on exactly as it would without a debugger.
           save();
-          if (TheArena.GetDebuggee() >= 0 && Unsigned(TheArena.GetDebuggee()) == TheArena.GetCurrentRobot()) {
-            view::PauseBattle();
-            pc = WrapAdd(pc, 1);
-            return;
-          }
           instructions = WrapSub(instructions, 1);
+          if (TheArena.GetDebuggee() >= 0 && Unsigned(TheArena.GetDebuggee()) == TheArena.GetCurrentRobot())
+            view::PauseBattle();
           load();
           goto outside;
         case OP_SENDSIGNAL:  // every robot of the team, this one and the dead included
@@ -645,12 +667,12 @@ void CPU::RunTurn() {
     next:  // the word is done; the next one follows unless the budget is spent
       ++ip;
       ++count;
-      if (spent()) break;
+      if (kProbed || spent()) break;
       word = words[ip];
       goto decode;
     jumped:  // ip is at the next word to run
       ++count;
-      if (spent()) break;
+      if (kProbed || spent()) break;
       continue;
 
     underflow:
@@ -686,5 +708,7 @@ void CPU::RunTurn() {
   save();
 }
 
-template void CPU::RunTurn<true>();
-template void CPU::RunTurn<false>();
+template void CPU::RunTurn<true, false>();
+template void CPU::RunTurn<false, false>();
+template void CPU::RunTurn<true, true>();
+template void CPU::RunTurn<false, true>();

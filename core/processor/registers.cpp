@@ -105,6 +105,30 @@ Word CPU::Recall(Word reg) {
   }
 }
 
+bool CPU::PeekRegister(Word reg, Word* value) {
+  if (!bytecode::IsRegister(reg)) return false;
+  const int n = bytecode::RegisterOf(reg);
+  // A program that recalls these dies of it.
+  if (n == REG_BULLET || n == REG_33) return false;
+  // A dead robot's program reads nothing, but its memory and body are still
+  // worth showing.
+  if (IsVariable(n)) {
+    *value = vars[n];
+    return true;
+  }
+  if (Word* field = BodyField(working, n)) {
+    *value = *field;
+    return true;
+  }
+  // Reading `random` draws from the battle's generator: draw, then put the
+  // generator's state back. The other reads change nothing.
+  Random& random = TheArena.GetRandom();
+  const RandomState kept = random.GetState();
+  *value = Recall(reg);
+  random.SetState(kept);
+  return true;
+}
+
 Word CPU::GetVariable(Word reg) {
   if (!bytecode::IsRegister(reg)) return 0;
   const int n = bytecode::RegisterOf(reg);

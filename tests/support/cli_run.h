@@ -46,13 +46,19 @@ inline std::string TempPath(const std::string& prefix, const std::string& name) 
          name;
 }
 
-// Runs gantrex-cli with `args` (the command name first) and stdin empty.
-inline CliRun RunCli(const std::vector<std::string>& args) {
+// Runs gantrex-cli with `args` (the command name first) and `input` on its
+// standard input (empty by default).
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   const std::string outPath = TempPath("gx_cli_run_", "out");
   const std::string errPath = TempPath("gx_cli_run_", "err");
+  const std::string inPath = TempPath("gx_cli_run_", "in");
+  {
+    std::ofstream in(inPath, std::ios::binary);
+    in << input;
+  }
   std::string command = Quote(CliPath());
   for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
+  command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " <" + Quote(inPath);
   const int status = std::system(command.c_str());
   CliRun run;
   if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
@@ -60,6 +66,7 @@ inline CliRun RunCli(const std::vector<std::string>& args) {
   run.err = ReadFile(errPath);
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
+  std::remove(inPath.c_str());
   return run;
 }
 

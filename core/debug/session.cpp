@@ -1,0 +1,174 @@
+#include "core/debug/session.h"
+
+#include <algorithm>
+
+#include "core/language/encoding.h"
+#include "core/language/keywords.h"
+
+const char* StopReasonName(StopReason reason) {
+  switch (reason) {
+    case StopReason::kStart:
+      return "start";
+    case StopReason::kStep:
+      return "step";
+    case StopReason::kBreakpoint:
+      return "breakpoint";
+    case StopReason::kDebug:
+      return "debug";
+    case StopReason::kDeath:
+      return "death";
+    case StopReason::kEnd:
+      return "end";
+  }
+  return "step";
+}
+
+DebugSession::DebugSession(Arena& a, UWord s, UWord maxChronons)
+    : arena(a), slot(s), run(a, maxChronons), cpu(&a.GetPhysicalRobot(s)) {
+  arena.SetDebuggee(static_cast<Word>(slot), this);
+}
+
+DebugSession::~DebugSession() {
+  // A suspended chronon is finished first, without stops, so that the
+  // battle can go on without the debugger.
+  mode = Mode::kFree;
+  if (arena.IsMidChronon()) run.RunChronon();
+  arena.SetDebuggee(-1, nullptr);
+}
+
+const CPU& DebugSession::Debuggee() const { return *cpu; }
+
+bool DebugSession::ReadRegister(Word reg, Word* value) { return arena.InspectRegister(slot, reg, value); }
+
+bool DebugSession::BeforeWord(const CPU& probed) {
+  const uint64_t position = words++;
+  const UWord chronon = arena.GetChronon();
+  if (turnStarts.empty() || chronon > turnStarts.back().chronon) turnStarts.push_back({chronon, position});
+  const Word pc = probed.GetPC();
+  // This word executes next, whether the run stops here or not (a suspended
+  // turn resumes with it).
+  const bool afterDebug = lastWasDebug;
+  lastWasDebug =
+      pc >= 0 && pc < probed.GetCodeLength() && probed.GetCode()[pc] == bytecode::OperatorWord(OP_DEBUG);
+  lastAddress = pc;
+  lastChronon = chronon;
+
+  switch (mode) {
+    case Mode::kFree:
+      return false;
+    case Mode::kToPosition:
+      if (position != targetPosition) return false;
+      reason = position == 0 ? StopReason::kStart : StopReason::kStep;
+      return true;
+    case Mode::kStep:
+      if (position != targetPosition) return false;
+      reason = StopReason::kStep;
+      return true;
+    default:
+      break;
+  }
+  if (afterDebug) {
+    reason = StopReason::kDebug;
+    return true;
+  }
+  if (breakpoints.count(pc) > 0) {
+    reason = StopReason::kBreakpoint;
+    return true;
+  }
+  if ((mode == Mode::kChronon && chronon > fromChronon) ||
+      (mode == Mode::kRunTo &&
+       std::find(runToAddresses.begin(), runToAddresses.end(), pc) != runToAddresses.end())) {
+    reason = StopReason::kStep;
+    return true;
+  }
+  return false;
+}
+
+DebugStop DebugSession::MakeStop(StopReason why) {
+  DebugStop s;
+  s.reason = why;
+  s.chronon = arena.GetChronon();
+  s.address = cpu->GetPC();
+  s.position = words - 1;  // the word the probe stopped before
+  return s;
+}
+
+DebugStop DebugSession::EndStop(StopReason why) {
+  DebugStop s;
+  s.reason = why;
+  s.chronon = why == StopReason::kDeath ? cpu->GetKilltime() : run.ChrononsRun();
+  s.address = words > 0 ? lastAddress : -1;
+  s.position = words;
+  return s;
+}
+
+DebugStop DebugSession::RunUntilStop() {
+  for (;;) {
+    const bool alive = cpu->IsAlive();
+    const BattleRun::Outcome o = run.RunChronon();
+    if (o == BattleRun::Outcome::kSuspended) return stop = MakeStop(reason);
+    if (alive && !cpu->IsAlive()) return stop = EndStop(StopReason::kDeath);
+    if (o == BattleRun::Outcome::kEnded) return stop = EndStop(StopReason::kEnd);
+  }
+}
+
+DebugStop DebugSession::Begin() {
+  run.Begin();
+  words = 0;
+  lastWasDebug = false;
+  lastAddress = -1;
+  mode = Mode::kToPosition;
+  targetPosition = 0;
+  return RunUntilStop();
+}
+
+DebugStop DebugSession::Forward(Mode m) {
+  if (run.Ended()) return stop = EndStop(StopReason::kEnd);
+  mode = m;
+  targetPosition = stop.position + 1;
+  fromChronon = stop.chronon;
+  return RunUntilStop();
+}
+
+DebugStop DebugSession::Step() { return Forward(Mode::kStep); }
+DebugStop DebugSession::NextChronon() { return Forward(Mode::kChronon); }
+DebugStop DebugSession::Continue() { return Forward(Mode::kContinue); }
+
+DebugStop DebugSession::RunTo(const std::vector<Word>& addresses) {
+  runToAddresses = addresses;
+  return Forward(Mode::kRunTo);
+}
+
+DebugStop DebugSession::Rerun(uint64_t target) {
+  run.Restart();
+  words = 0;
+  lastWasDebug = false;
+  lastAddress = -1;
+  mode = Mode::kToPosition;
+  targetPosition = target;
+  return RunUntilStop();
+}
+
+DebugStop DebugSession::Back() {
+  if (stop.position == 0) {
+    // Nothing to undo: at the start, the start again.
+    if (stop.reason != StopReason::kDeath && stop.reason != StopReason::kEnd)
+      stop.reason = StopReason::kStart;
+    return stop;
+  }
+  return Rerun(stop.position - 1);
+}
+
+DebugStop DebugSession::BackChronon() {
+  if (stop.position == 0) return Back();
+  // At death and at the end the last turn counts as the current chronon's
+  // predecessor; in a turn, the turn before it.
+  const bool over = stop.reason == StopReason::kDeath || stop.reason == StopReason::kEnd;
+  const UWord current = over ? lastChronon + 1 : stop.chronon;
+  uint64_t target = 0;
+  for (const TurnStart& t : turnStarts) {
+    if (t.chronon >= current || t.position >= stop.position) break;
+    target = t.position;
+  }
+  return Rerun(target);
+}
