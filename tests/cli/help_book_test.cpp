@@ -9,11 +9,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/arena/munitionrules.h"
 #include "core/documents/armor.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
+#include "core/language/wordhelp.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 
@@ -37,6 +40,77 @@ std::set<std::string> ProjectPages() {
     if (files) pages.insert(line);
   }
   return pages;
+}
+
+// The plain text of an HTML fragment: tags dropped, the page's character
+// entities decoded, blanks collapsed.
+std::string PlainText(const std::string& html) {
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&lt;", "<"},        {"&gt;", ">"},          {"&amp;", "&"},     {"&quot;", "\""},
+      {"&rarr;", "\u2192"}, {"&times;", "\u00d7"},  {"&le;", "\u2264"}, {"&ge;", "\u2265"},
+      {"&sup2;", "\u00b2"}, {"&plusmn;", "\u00b1"},
+  };
+  std::string text = std::regex_replace(html, std::regex("<[^>]*>"), "");
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    bool decoded = false;
+    for (const auto& e : kEntities) {
+      const std::size_t n = std::char_traits<char>::length(e.first);
+      if (text.compare(i, n, e.first) == 0) {
+        out += e.second;
+        i += n;
+        decoded = true;
+        break;
+      }
+    }
+    if (decoded) continue;
+    EXPECT_NE(text[i], '&') << "an entity the test does not know: " << text.substr(i, 10);
+    out += text[i++];
+  }
+  out = std::regex_replace(out, std::regex("\\s+"), " ");
+  const std::size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+}
+
+// The rows of a page's tables as the word help writes them: the keywords of
+// the first cell, the Stack column, and the Result or Meaning column (or the
+// other columns as "heading: text" joined by "; ").
+std::vector<WordHelp> PageRows(const std::string& page, std::vector<std::string>* storage) {
+  std::vector<WordHelp> rows;
+  const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), heading("<th>([\\s\\S]*?)</th>"),
+      row("<tr><td>([\\s\\S]*?)</td></tr>"), cellEnd("</td>\\s*<td>"), code("<code>([^<]*)</code>");
+  storage->reserve(3 * 200);
+  for (std::sregex_iterator t(page.begin(), page.end(), table), end; t != end; ++t) {
+    const std::string body = (*t)[1].str();
+    std::vector<std::string> headings;
+    for (std::sregex_iterator h(body.begin(), body.end(), heading); h != end; ++h)
+      headings.push_back(PlainText((*h)[1].str()));
+    for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
+      const std::string inner = (*r)[1].str();
+      std::vector<std::string> cells(std::sregex_token_iterator(inner.begin(), inner.end(), cellEnd, -1),
+                                     std::sregex_token_iterator());
+      std::string keywords, stack, meaning, parts;
+      for (std::sregex_iterator c(cells[0].begin(), cells[0].end(), code); c != end; ++c)
+        keywords += (keywords.empty() ? "" : " ") + PlainText((*c)[1].str());
+      for (std::size_t k = 1; k < cells.size() && k < headings.size(); ++k) {
+        const std::string text = PlainText(cells[k]);
+        if (headings[k] == "Stack") {
+          stack = text;
+        } else if (headings[k] == "Result" || headings[k] == "Meaning") {
+          meaning = text;
+        } else {
+          std::string name = headings[k];
+          for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          parts += (parts.empty() ? "" : "; ") + name + ": " + text;
+        }
+      }
+      if (!parts.empty()) meaning = parts;
+      for (const std::string& s : {keywords, stack, meaning}) storage->push_back(s);
+      const std::size_t n = storage->size();
+      rows.push_back({(*storage)[n - 3].c_str(), (*storage)[n - 2].c_str(), (*storage)[n - 1].c_str()});
+    }
+  }
+  return rows;
 }
 
 // HTML escapes of the characters that keywords use.
@@ -109,6 +183,42 @@ TEST(HelpBook, EveryKeywordIsIndexedAndExplained) {
         << name << " is not explained on the " << (isRegister ? "register" : "operator") << " page";
   }
   EXPECT_EQ(keywords, 154);
+}
+
+// The call tips' table says, row for row, what the operator and register
+// pages say, and explains every keyword.
+TEST(HelpBook, WordHelpIsThePagesTables) {
+  std::vector<std::string> storage;
+  std::vector<WordHelp> rows = PageRows(ReadFile(HelpDir() + "operators.html"), &storage);
+  std::vector<WordHelp> registers = PageRows(ReadFile(HelpDir() + "registers.html"), &storage);
+  rows.insert(rows.end(), registers.begin(), registers.end());
+  ASSERT_EQ(kWordHelpCount, rows.size()) << "the word help has a row for every row of the two pages' tables";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_STREQ(kWordHelp[i].keywords, rows[i].keywords) << "row " << i;
+    EXPECT_STREQ(kWordHelp[i].stack, rows[i].stack) << rows[i].keywords;
+    EXPECT_STREQ(kWordHelp[i].meaning, rows[i].meaning) << rows[i].keywords;
+  }
+  for (const SYMBOL& row : Symbols) {
+    if (row.name == nullptr || std::string(row.name) == "END") continue;
+    const WordHelp* help = FindWordHelp(row.name);
+    EXPECT_NE(help, nullptr) << row.name << " has no call tip";
+    if (help != nullptr && !bytecode::IsRegister(row.value)) {
+      EXPECT_STRNE(help->stack, "") << row.name;
+    }
+  }
+}
+
+TEST(HelpBook, WordHelpTipIsTheStackAndTheFirstSentence) {
+  EXPECT_EQ(WordHelpTip("DUP"), "dup  a \u2192 a a\ncopy the top word");
+  EXPECT_EQ(
+      WordHelpTip("aim'"),
+      "aim'\nread: the turret's direction, 0 to 359; write: turns the turret (any\nvalue is brought into "
+      "0 to 359); weapons fire along it");
+  // Only the first sentence, in lines of at most the width.
+  const std::string tip = WordHelpTip("print", 30);
+  EXPECT_EQ(tip, "print  v \u2192 v\nshow v in a message box (the\nbattle waits); v stays on the\nstack.");
+  EXPECT_EQ(WordHelpTip("nosuchword"), "");
+  EXPECT_EQ(WordHelpTip("main:"), "");
 }
 
 // mul * A / div as the book writes it.

@@ -1,10 +1,19 @@
 // The drafting board with the real code editor control: compile errors and
-// robot failures select the right characters, whatever comes before them.
+// robot failures select the right characters, whatever comes before them;
+// the editor's comforts work on the real control.
 #include <gtest/gtest.h>
+#include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/fdrepdlg.h>
+#include <wx/frame.h>
 #include <wx/stc/stc.h>
+#include <wx/stopwatch.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/arena/globals.h"
 #include "core/language/compiler.h"
@@ -12,6 +21,7 @@
 #include "tests/ui/stations_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
+#include "ui/shell/menus.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/editor.h"
 
@@ -164,6 +174,236 @@ TEST_F(DraftingBoardTest, ColoursTheLanguage) {
   EXPECT_EQ(styleAt("note"), SourceView::kStyleComment);
   EXPECT_EQ(styleAt("range"), SourceView::kStyleRegister);
   EXPECT_EQ(styleAt("rest"), SourceView::kStyleComment);
+}
+
+// The comforts: find and replace through the toolkit's dialog and its keys,
+// Redo, completion, call tips, the live check's marks, going to a definition.
+class DraftingComfortsTest : public DraftingBoardTest {
+ protected:
+  SourceView& Text() { return *DraftingBoard.sourceText; }
+  bool Enabled(int id) {
+    wxUpdateUIEvent event(id);
+    MainFrame->ProcessWindowEvent(event);
+    return !event.GetSetEnabled() || event.GetEnabled();
+  }
+  // What the player does in the find dialog.
+  void Dialog(wxEventType type, const wxString& what, int flags, const wxString& with = wxString()) {
+    ASSERT_NE(DraftingBoard.findDialog, nullptr);
+    wxFindDialogEvent event(type, DraftingBoard.findDialog->GetId());
+    event.SetEventObject(DraftingBoard.findDialog);
+    event.SetFindString(what);
+    event.SetReplaceString(with);
+    event.SetFlags(flags);
+    DraftingBoard.findDialog->GetEventHandler()->ProcessEvent(event);
+  }
+  long SelectionStart() { return Text().GetSelectionStart(); }
+  // A key as the toolkit hands it to the main window before the focused
+  // control.
+  bool Key(int code, bool control, bool shift = false) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = code;
+    event.m_controlDown = control;
+    event.m_shiftDown = shift;
+    event.SetEventObject(MainFrame);
+    return MainFrame->GetEventHandler()->ProcessEvent(event);
+  }
+  // Types text at the caret as the keyboard would (one character added at a
+  // time).
+  void Type(const std::string& text) {
+    for (char c : text) {
+      wxKeyEvent typed(wxEVT_CHAR);
+      typed.m_keyCode = c;
+      typed.m_uniChar = static_cast<wxChar>(c);
+      typed.SetEventObject(&Text());
+      Text().ProcessWindowEvent(typed);
+    }
+  }
+  // Lets the toolkit run (timers included) until done() or the time is up.
+  template <class F>
+  bool WaitFor(F done, long ms = 5000) {
+    wxStopWatch watch;
+    while (!done() && watch.Time() < ms) {
+      Pump();
+      wxTheApp->Yield(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  }
+  bool Marked(int line, int marker) { return (Text().MarkerGet(line) & (1 << marker)) != 0; }
+};
+
+TEST_F(DraftingComfortsTest, FindAndReplaceThroughTheDialog) {
+  const char* source = "main: aim 5 + aim' store\nmain jump\n# AIM\n";
+  Open(source);
+  Text().SetSelection(0, 0);
+  Menu(kCmdFind);
+  ASSERT_NE(DraftingBoard.findDialog, nullptr);
+  EXPECT_TRUE(DraftingBoard.findDialog->IsShown());
+  EXPECT_FALSE(DraftingBoard.findDialog->GetWindowStyle() & wxFR_REPLACEDIALOG);
+
+  // Down, without case: aim, aim', the comment's AIM, then round again.
+  Dialog(wxEVT_FIND, "aim", wxFR_DOWN);
+  EXPECT_EQ(SelectionStart(), 6);
+  Dialog(wxEVT_FIND_NEXT, "aim", wxFR_DOWN);
+  EXPECT_EQ(SelectionStart(), 14);
+  Menu(kCmdFindNext);  // F3 repeats the dialog's search
+  EXPECT_EQ(Text().GetSelectedText(), "AIM");
+  Menu(kCmdFindNext);
+  EXPECT_EQ(SelectionStart(), 6) << "wraps around";
+  Menu(kCmdFindPrevious);
+  EXPECT_EQ(Text().GetSelectedText(), "AIM") << "Shift+F3 goes up, wrapping";
+  // Matching case skips the comment's AIM.
+  Dialog(wxEVT_FIND_NEXT, "aim", wxFR_DOWN | wxFR_MATCHCASE);
+  EXPECT_EQ(SelectionStart(), 6);
+  EXPECT_TRUE(Prompts().boxes.empty());
+  Dialog(wxEVT_FIND_NEXT, "zzz", wxFR_DOWN);
+  ASSERT_EQ(Prompts().boxes.size(), 1u);
+  EXPECT_EQ(Prompts().boxes[0].text, "\"zzz\" was not found.");
+  EXPECT_EQ(SelectionStart(), 6) << "the selection stays";
+
+  // Replace: the selection, then the next match is selected.
+  Menu(kCmdReplace);
+  ASSERT_NE(DraftingBoard.findDialog, nullptr);
+  EXPECT_TRUE(DraftingBoard.findDialog->GetWindowStyle() & wxFR_REPLACEDIALOG);
+  Text().SetSelection(6, 9);
+  Dialog(wxEVT_FIND_REPLACE, "aim", wxFR_DOWN | wxFR_MATCHCASE, "turn");
+  EXPECT_EQ(DraftingBoard.GetSourceText(), "main: turn 5 + aim' store\nmain jump\n# AIM\n");
+  EXPECT_EQ(SelectionStart(), 15);
+  // Replace all, whole words only: "main" stays.
+  Dialog(wxEVT_FIND_REPLACE_ALL, "aim", wxFR_DOWN | wxFR_WHOLEWORD, "look");
+  EXPECT_EQ(DraftingBoard.GetSourceText(), "main: turn 5 + look' store\nmain jump\n# look\n");
+  // One undo takes the whole replacement back; Redo is offered then.
+  EXPECT_FALSE(Enabled(kCmdRedo));
+  Menu(kCmdUndo);
+  EXPECT_EQ(DraftingBoard.GetSourceText(), "main: turn 5 + aim' store\nmain jump\n# AIM\n");
+  EXPECT_TRUE(Enabled(kCmdRedo));
+  Menu(kCmdRedo);
+  EXPECT_EQ(DraftingBoard.GetSourceText(), "main: turn 5 + look' store\nmain jump\n# look\n");
+  EXPECT_FALSE(Enabled(kCmdRedo));
+
+  // Leaving the station closes the dialog.
+  Switch(kStationArena);
+  EXPECT_EQ(DraftingBoard.findDialog, nullptr);
+}
+
+TEST_F(DraftingComfortsTest, TheBoardsKeysAndTheArenasCtrlH) {
+  // The keys the menu shows, answered while the drafting board is current;
+  // the accelerator table keeps Ctrl+H for the replay.
+  struct Expected {
+    int modifier, key, command;
+  } expected[] = {{wxACCEL_CTRL, 'F', kCmdFind},
+                  {wxACCEL_CTRL, 'H', kCmdReplace},
+                  {wxACCEL_NORMAL, WXK_F3, kCmdFindNext},
+                  {wxACCEL_SHIFT, WXK_F3, kCmdFindPrevious},
+                  {wxACCEL_NORMAL, WXK_F12, kCmdGoToDefinition}};
+  ASSERT_EQ(EditorKeys().size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(EditorKeys()[i].modifier, expected[i].modifier) << i;
+    EXPECT_EQ(EditorKeys()[i].key, expected[i].key) << i;
+    EXPECT_EQ(EditorKeys()[i].command, expected[i].command) << i;
+  }
+  for (const AcceleratorKey& key : kAccelerators)
+    if (key.modifier == wxACCEL_CTRL && key.key == 'H') {
+      EXPECT_EQ(key.command, kCmdReplayBattle);
+    }
+
+  Open("start: 1 drop\nloop: start jump\n");
+  EXPECT_TRUE(Key('H', true));
+  ASSERT_NE(DraftingBoard.findDialog, nullptr);
+  EXPECT_TRUE(DraftingBoard.findDialog->GetWindowStyle() & wxFR_REPLACEDIALOG);
+  EXPECT_TRUE(Key('F', true));
+  ASSERT_NE(DraftingBoard.findDialog, nullptr);
+  EXPECT_FALSE(DraftingBoard.findDialog->GetWindowStyle() & wxFR_REPLACEDIALOG);
+  Text().GotoPos(static_cast<int>(std::string("start: 1 drop\nloop: st").size()));
+  EXPECT_TRUE(Key(WXK_F12, false));
+  EXPECT_EQ(DraftingBoard.GetSelectedSource(), "start:");
+  EXPECT_FALSE(Key('Q', true)) << "other keys go on to the control";
+
+  Switch(kStationArena);
+  EXPECT_FALSE(Key('H', true)) << "in the arena Ctrl+H goes on to the accelerator table";
+}
+
+TEST_F(DraftingComfortsTest, CompletesKeywordsLabelsAndDefines) {
+  Open("#!!define speed 5\nmaybe: 1 drop\n");
+  Text().DocumentEnd();
+  const std::vector<std::string> words = DraftingBoard.CompletionWords();
+  for (const char* word : {"store", "sto", "aim", "duplicate", "maybe", "speed"})
+    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+  EXPECT_EQ(std::find(words.begin(), words.end(), "+"), words.end()) << "only words";
+
+  Type("mayb");
+  ASSERT_TRUE(Text().AutoCompActive()) << "a label";
+  Text().AutoCompComplete();
+  EXPECT_EQ(DraftingBoard.GetSourceText(), "#!!define speed 5\nmaybe: 1 drop\nmaybe");
+  Type(" 5 ST");
+  ASSERT_TRUE(Text().AutoCompActive()) << "keywords, whatever the case typed";
+  Type("or");
+  ASSERT_TRUE(Text().AutoCompActive());
+  Text().AutoCompComplete();
+  EXPECT_EQ(DraftingBoard.GetSourceText(), "#!!define speed 5\nmaybe: 1 drop\nmaybe 5 store");
+  // A keyword finished with a blank shows its call tip.
+  Type(" ");
+  EXPECT_TRUE(Text().CallTipActive());
+  Text().CallTipCancel();
+  // Nothing in a comment, nor for one letter.
+  Type("{ sto");
+  EXPECT_FALSE(Text().AutoCompActive());
+  Type(" } x");
+  EXPECT_FALSE(Text().AutoCompActive());
+  EXPECT_TRUE(Prompts().boxes.empty());
+}
+
+TEST_F(DraftingComfortsTest, TheLiveCheckMarksErrorsAndWarningsAfterAPause) {
+  Open("main:\n  main jump\n");
+  ASSERT_TRUE(WaitFor([&] { return !DraftingBoard.checkTimer->IsRunning(); }));
+  EXPECT_TRUE(DraftingBoard.Problems().empty());
+
+  // An unknown word: marked and underlined once the typing pauses, without
+  // any message box.
+  Text().GotoPos(static_cast<int>(std::string("main:\n").size()));
+  Text().AddText("  5 foo drop\n");
+  EXPECT_TRUE(DraftingBoard.checkTimer->IsRunning());
+  EXPECT_TRUE(DraftingBoard.Problems().empty()) << "not while typing";
+  ASSERT_TRUE(WaitFor([&] { return !DraftingBoard.Problems().empty(); }));
+  const long foo = static_cast<long>(std::string("main:\n  5 ").size());
+  EXPECT_TRUE(DraftingBoard.Problems()[0].error);
+  EXPECT_TRUE(Marked(1, SourceView::kErrorMarker));
+  EXPECT_TRUE(Text().IsUnderlined(SourceView::kErrorIndicator, foo));
+  EXPECT_TRUE(Text().IsUnderlined(SourceView::kErrorIndicator, foo + 2));
+  EXPECT_FALSE(Text().IsUnderlined(SourceView::kErrorIndicator, foo - 2));
+  EXPECT_TRUE(DraftingBoard.ShowTipAt(foo + 1)) << "the problem's text";
+  EXPECT_TRUE(Prompts().boxes.empty());
+
+  // Fixed: the marks go. A lint warning is marked as a warning.
+  Text().SetTargetStart(static_cast<int>(foo));
+  Text().SetTargetEnd(static_cast<int>(foo + 3));
+  Text().ReplaceTarget("aim store");
+  EXPECT_FALSE(Marked(1, SourceView::kErrorMarker)) << "an edit clears the error marks at once";
+  ASSERT_TRUE(WaitFor([&] { return !DraftingBoard.checkTimer->IsRunning(); }));
+  ASSERT_EQ(DraftingBoard.Problems().size(), 1u);
+  EXPECT_FALSE(DraftingBoard.Problems()[0].error);
+  EXPECT_TRUE(Marked(1, SourceView::kWarningMarker));
+  EXPECT_TRUE(Text().IsUnderlined(SourceView::kWarningIndicator, foo));
+  EXPECT_FALSE(Text().IsUnderlined(SourceView::kErrorIndicator, foo));
+
+  // Off: typing checks nothing.
+  DraftingBoard.autoCheck = false;
+  Text().AddText(" bar");
+  EXPECT_FALSE(DraftingBoard.checkTimer->IsRunning());
+  DraftingBoard.autoCheck = true;
+  EXPECT_TRUE(Prompts().boxes.empty());
+}
+
+TEST_F(DraftingComfortsTest, GoesToTheDefinitionOfALabelOrDefine) {
+  const std::string source = "#!!define speed 5\nstart: speed drop\n{ start: } loop: start jump\n";
+  Open(source.c_str());
+  EXPECT_TRUE(DraftingBoard.GoToDefinition(static_cast<long>(source.find("start jump") + 2)));
+  EXPECT_EQ(DraftingBoard.GetSelectedSource(), "start:");
+  EXPECT_EQ(Text().GetSelectionStart(), static_cast<int>(source.find("start:"))) << "not the comment's";
+  EXPECT_TRUE(DraftingBoard.GoToDefinition(static_cast<long>(source.find("speed drop"))));
+  EXPECT_EQ(Text().GetSelectionStart(), static_cast<int>(source.find("speed 5")));
+  EXPECT_FALSE(DraftingBoard.GoToDefinition(static_cast<long>(source.find("drop"))));
+  EXPECT_FALSE(DraftingBoard.GoToDefinition(static_cast<long>(source.find("jump"))));
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ ItemState ArenaRobotNoBattleRule(int) {
   return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected());
 }
 ItemState UndoRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.CanUndo()); }
-ItemState NeverRule(int) { return Enabled(false); }
+ItemState RedoRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.CanRedo()); }
+ItemState TextRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.Exists()); }
 ItemState CutRule(int) {
   return Enabled((DraftingBoardCurrent() && DraftingBoard.CanCut()) || IconFactoryCurrent());
 }
@@ -460,6 +461,11 @@ void Clear(int) {
 void SelectAll(int) {
   if (DraftingBoard.Exists()) DraftingBoard.SelectAll();
 }
+void Find(int id) { DraftingBoard.OpenFind(id == kCmdReplace); }
+void FindAgain(int id) { DraftingBoard.FindAgain(id == kCmdFindNext); }
+void GoToDefinition(int) {
+  if (DraftingBoard.Exists()) DraftingBoard.GoToDefinition(DraftingBoard.sourceText->GetCurrentPos());
+}
 void SwitchTo(int id) { SwitchStation(id); }
 void SetDisplay(int id) { CombatDisplay = id; }
 void SetSpeed(int id) { CombatSpeed = SpeedOfCommand(id); }
@@ -482,7 +488,9 @@ void SetSpeed(int id) { CombatSpeed = SpeedOfCommand(id); }
 // StationOf (ui/shell/main.cpp) and in the start-up list of GantrexApp::OnInit.
 //
 // Where a key is listed twice the earlier row wins (Alt+S is Save, not Play
-// Sounds).
+// Sounds). A row marked editorKeys keeps its keys out of the accelerator
+// table: they act only while the drafting board is current, so Ctrl+H is
+// Replace there and replays a battle in the arena.
 }  // namespace
 
 const CommandRow kCommandRows[] = {
@@ -501,12 +509,21 @@ const CommandRow kCommandRows[] = {
     {kCmdExit, kFileMenu, "E&xit\tAlt+Q", kPlainItem, true, true, nullptr, Run<Exit>},
 
     {kCmdUndo, kEditMenu, "&Undo\tCtrl+Z", kPlainItem, false, true, UndoRule, Undo},
-    {kCmdRedo, kEditMenu, "&Redo", kPlainItem, false, true, NeverRule, Redo},
+    {kCmdRedo, kEditMenu, "&Redo", kPlainItem, false, true, RedoRule, Redo},
     {kCmdCut, kEditMenu, "Cu&t\tCtrl+X", kPlainItem, true, true, CutRule, Cut},
     {kCmdCopy, kEditMenu, "&Copy\tCtrl+C", kPlainItem, false, true, CopyRule, Copy},
     {kCmdPaste, kEditMenu, "&Paste\tCtrl+V", kPlainItem, false, true, PasteRule, Paste},
     {kCmdClear, kEditMenu, "Clear", kPlainItem, false, true, ClearRule, Clear},
     {kCmdSelectAll, kEditMenu, "Select &All\tCtrl+A", kPlainItem, false, true, DraftingBoardRule, SelectAll},
+    {kCmdFind, kEditMenu, "&Find...\tCtrl+F", kPlainItem, true, true, TextRule, Find, nullptr, false, true},
+    {kCmdReplace, kEditMenu, "R&eplace...\tCtrl+H", kPlainItem, false, true, TextRule, Find, nullptr, false,
+     true},
+    {kCmdFindNext, kEditMenu, "Find &Next\tF3", kPlainItem, false, true, TextRule, FindAgain, nullptr, false,
+     true},
+    {kCmdFindPrevious, kEditMenu, "Find Pre&vious\tShift+F3", kPlainItem, false, true, TextRule, FindAgain,
+     nullptr, false, true},
+    {kCmdGoToDefinition, kEditMenu, "&Go to Definition\tF12", kPlainItem, false, true, TextRule,
+     GoToDefinition, nullptr, false, true},
     {kCmdCountInstructions, kEditMenu, "Count Instructions", kPlainItem, true, true, CountRule,
      Run<CountInstructions>},
     {kCmdCompile, kEditMenu, "Compile\tCtrl+K", kPlainItem, true, true, DraftingBoardRule,

@@ -48,6 +48,10 @@ struct CommandRow {
   void (*handler)(int id);         // null: does nothing
   const char* moreKeys = nullptr;  // further keys, comma separated ("Ctrl+B,Ctrl+H")
   bool runsWhenDisabled = false;   // the handler also runs when its rule disables it
+  // The keys belong to the drafting board's text: the main window answers
+  // them while the drafting board is current (before the text control sees
+  // them), and they are not in the accelerator table.
+  bool editorKeys = false;
 };
 
 // The table, in menu order.

@@ -66,6 +66,9 @@ class MainWindow : public wxFrame {
   void MouseMove(wxMouseEvent& event);
   void UpdateHardware(wxCommandEvent& event);
   void UpdateIcon(wxCommandEvent& event);
+  // The drafting board's own keys (EditorKeys, ui/shell/menus.h) before the
+  // focused control sees them.
+  void OnCharHook(wxKeyEvent& event);
   // The main loop: while a battle is in progress, one chronon per idle event
   // at the two fastest speeds, else one per 1000 / CombatSpeed milliseconds.
   void OnIdle(wxIdleEvent& event);

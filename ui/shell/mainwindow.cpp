@@ -40,6 +40,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_COMMAND_RANGE(kNoNegEnergyId, kFirstWeaponId + 9, wxEVT_CHECKBOX, MainWindow::UpdateHardware)
   EVT_COMBOBOX(kAttributeChoiceId, MainWindow::UpdateIcon)
   EVT_IDLE(MainWindow::OnIdle)
+  EVT_CHAR_HOOK(MainWindow::OnCharHook)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -112,6 +113,19 @@ void MainWindow::MouseMove(wxMouseEvent& event) {
 void MainWindow::UpdateHardware(wxCommandEvent&) { HardwareStore.Update(); }
 
 void MainWindow::UpdateIcon(wxCommandEvent&) { IconFactory.SetModified(); }
+
+void MainWindow::OnCharHook(wxKeyEvent& event) {
+  if (CurrentStation == kStationDraftingBoard) {
+    for (const AcceleratorKey& key : EditorKeys()) {
+      if (key.key != event.GetKeyCode() || key.modifier != event.GetModifiers()) continue;
+      wxCommandEvent command(wxEVT_MENU, key.command);
+      command.SetEventObject(this);
+      OnMenu(command);
+      return;
+    }
+  }
+  event.Skip();
+}
 
 // How long Fastest simulates between two looks at the window.
 constexpr long kFastestSliceMs = 40;

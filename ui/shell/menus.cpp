@@ -35,6 +35,7 @@ std::vector<AcceleratorKey> KeysOfTheTable() {
   AcceleratorKey key{};
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const CommandRow& row = kCommandRows[i];
+    if (row.editorKeys) continue;
     const std::string label = row.label;
     const std::size_t tab = label.find('\t');
     if (tab != std::string::npos && ParseKey(label.substr(tab + 1), row.id, &key)) keys.push_back(key);
@@ -76,6 +77,23 @@ wxAcceleratorTable BuildAcceleratorTable() {
   std::vector<wxAcceleratorEntry> entries;
   for (const AcceleratorKey& key : kAccelerators) entries.emplace_back(key.modifier, key.key, key.command);
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
+}
+
+const std::vector<AcceleratorKey>& EditorKeys() {
+  static const std::vector<AcceleratorKey> keys = [] {
+    std::vector<AcceleratorKey> found;
+    for (std::size_t i = 0; i < kCommandCount; ++i) {
+      const CommandRow& row = kCommandRows[i];
+      const std::string label = row.label;
+      const std::size_t tab = label.find('\t');
+      if (!row.editorKeys || tab == std::string::npos) continue;
+      wxAcceleratorEntry entry;
+      if (entry.FromString(wxString::FromUTF8(label.c_str() + tab + 1)))
+        found.push_back({entry.GetFlags(), entry.GetKeyCode(), row.id});
+    }
+    return found;
+  }();
+  return keys;
 }
 
 wxMenuBar* BuildMenuBar() {

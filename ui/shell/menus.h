@@ -11,8 +11,8 @@ class wxAcceleratorTable;
 wxMenuBar* BuildMenuBar();
 
 struct AcceleratorKey {
-  int modifier;  // wxACCEL_ALT, wxACCEL_CTRL or wxACCEL_NORMAL
-  int key;       // a letter or digit, or WXK_F1
+  int modifier;  // wxACCEL_ALT, wxACCEL_CTRL, wxACCEL_SHIFT or wxACCEL_NORMAL
+  int key;       // a letter or digit, or a WXK_ code
   int command;
 };
 // The keys of the command table's rows, in row order (each row's shown key,
@@ -20,3 +20,7 @@ struct AcceleratorKey {
 extern const std::vector<AcceleratorKey> kAccelerators;
 extern const std::size_t kAcceleratorCount;
 wxAcceleratorTable BuildAcceleratorTable();
+// The keys of the rows marked editorKeys (modifier: wxACCEL_* flags, which
+// are the key event's modifier flags), answered by the main window while the
+// drafting board is current.
+const std::vector<AcceleratorKey>& EditorKeys();

@@ -6,10 +6,15 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/arena/globals.h"
+#include "core/language/keywords.h"
+#include "core/language/sourceinfo.h"
+#include "core/language/wordhelp.h"
 #include "core/messages.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
@@ -25,6 +30,14 @@ constexpr wxWindowID kSourceTextId = 7999;
 
 wxSize ClientSize() { return MainFrame != nullptr ? MainFrame->GetClientSize() : wxSize(0, 0); }
 
+void ShowNotFound(const wxString& what) {
+  const wxString text = "\"" + what + "\" was not found.";
+  if (cEditor::showNotFound != nullptr)
+    cEditor::showNotFound(text, "Find");
+  else
+    CurrentPrompter().Message(MainFrame, text, "Find", wxOK | wxICON_INFORMATION);
+}
+
 void ShowCompilerBox(const std::string& text, const char* caption) {
   wxString message = BytesToWx(text.c_str());
   if (cEditor::showMessage != nullptr)
@@ -36,17 +49,22 @@ void ShowCompilerBox(const std::string& text, const char* caption) {
 }  // namespace
 
 cEditor::MessageBoxFn cEditor::showMessage = nullptr;
+cEditor::MessageBoxFn cEditor::showNotFound = nullptr;
 
 // ---------------------------------------------------------------------------
 // Station operations.
 
 bool cEditor::Create() {
   if (textFont == nullptr)
-    textFont = new wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    textFont = new wxFont(fontSize, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
   if (headingFont == nullptr)
     headingFont = new wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true);
   if (titleFont == nullptr)
     titleFont = new wxFont(14, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true);
+  if (!checkTimer) {
+    checkTimer = std::make_unique<wxTimer>();
+    checkTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckNow(); });
+  }
   return textFont != nullptr && headingFont != nullptr && titleFont != nullptr && textFont->IsOk() &&
          headingFont->IsOk() && titleFont->IsOk();
 }
@@ -62,20 +80,11 @@ void cEditor::Destroy() {
 
 bool cEditor::Init() {
   sourceText = new SourceView(MainFrame, kSourceTextId, textFont, wxPoint(0, 0), wxSize(100, 100));
-  // Any edit clears the markers of an earlier error.
-  sourceText->Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& event) {
-    if ((event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) &&
-        sourceText != nullptr) {
-      sourceText->ClearErrorMarks();
-      // The column's lengths follow the typing; the text is no longer the
-      // one compiled.
-      compiled = false;
-      RefreshColumn();
-    }
-    event.Skip();
-  });
+  BindControl();
   Robot* bot = SelectedBot();
   sourceText->SetSource(bot != nullptr ? bot->GetSource() : nullptr);
+  problems.clear();
+  if (autoCheck) RestartCheckTimer();
   wxSize client = ClientSize();
   sourceText->SetSize(std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   sourceText->SetFocus();
@@ -119,6 +128,11 @@ void cEditor::CompileSucceeded() {
 }
 
 bool cEditor::Deinit() {
+  if (checkTimer) checkTimer->Stop();
+  if (findDialog != nullptr) {
+    findDialog->Destroy();
+    findDialog = nullptr;
+  }
   if (sourceText != nullptr) {
     if (sourceText->IsModified()) Commit();
     sourceText->Destroy();
@@ -285,4 +299,259 @@ void cEditor::SelectCode(long position, long length) {
   if (sourceText == nullptr) return;
   sourceText->SelectSource(position, length);
   sourceText->MarkErrorAt(SourceToControl(std::max(position, 0L)));
+}
+
+// ---------------------------------------------------------------------------
+// The comforts of the text control: the live check, completion, call tips,
+// going to a definition, find and replace.
+
+void cEditor::BindControl() {
+  SourceView& t = *sourceText;
+  t.Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& event) {
+    event.Skip();
+    if (!(event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) ||
+        sourceText == nullptr)
+      return;
+    // Any edit clears the marks of an earlier error; the live check marks
+    // the text again after a pause.
+    sourceText->ClearErrorMarks();
+    if (autoCheck) RestartCheckTimer();
+    // The column's lengths follow the typing; the text is no longer the one
+    // compiled.
+    compiled = false;
+    RefreshColumn();
+  });
+  t.Bind(wxEVT_STC_CHARADDED, [this](wxStyledTextEvent& event) {
+    event.Skip();
+    if (sourceText == nullptr) return;
+    const int key = event.GetKey();
+    if (key == ' ' || key == '\t' || key == '\n' || key == '\r') {
+      // A finished keyword shows what it does.
+      const long end = sourceText->GetCurrentPos() - 1;
+      if (end > 0) ShowTipAt(end - 1);
+      return;
+    }
+    OfferCompletion();
+  });
+  t.Bind(wxEVT_STC_AUTOCOMP_SELECTION, [this](wxStyledTextEvent& event) {
+    event.Skip();
+    const long start = event.GetPosition();
+    sourceText->CallAfter([this, start] {
+      if (sourceText != nullptr) ShowTipAt(start);
+    });
+  });
+  t.SetMouseDwellTime(600);
+  t.Bind(wxEVT_STC_DWELLSTART, [this](wxStyledTextEvent& event) {
+    event.Skip();
+    if (sourceText != nullptr && event.GetPosition() >= 0) ShowTipAt(event.GetPosition());
+  });
+  t.Bind(wxEVT_STC_DWELLEND, [this](wxStyledTextEvent& event) {
+    event.Skip();
+    if (sourceText != nullptr && sourceText->CallTipActive()) sourceText->CallTipCancel();
+  });
+  // Ctrl+click on a label goes to its definition (once the control has put
+  // the caret there).
+  t.Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    event.Skip();
+    if (!event.ControlDown() || sourceText == nullptr) return;
+    const long position = sourceText->PositionFromPoint(event.GetPosition());
+    sourceText->CallAfter([this, position] {
+      if (sourceText != nullptr) GoToDefinition(position);
+    });
+  });
+  t.AutoCompSetIgnoreCase(true);
+  t.AutoCompSetAutoHide(true);
+  t.AutoCompSetDropRestOfWord(false);
+  t.AutoCompSetSeparator(' ');
+  t.AutoCompSetMaxHeight(10);
+}
+
+void cEditor::RestartCheckTimer() {
+  if (checkTimer) checkTimer->StartOnce(kCheckDelayMs);
+}
+
+void cEditor::SetFontSize(int points) {
+  fontSize = points;
+  if (textFont != nullptr) textFont->SetPointSize(points);
+  if (sourceText == nullptr || textFont == nullptr) return;
+  // Every style takes the new size; the colours stay.
+  for (int style = 0; style <= wxSTC_STYLE_LASTPREDEFINED; ++style) sourceText->StyleSetSize(style, points);
+  sourceText->SetMarginWidth(SourceView::kNumberMargin,
+                             sourceText->TextWidth(wxSTC_STYLE_LINENUMBER, "_99999"));
+  RefreshColumn();
+}
+
+void cEditor::CheckNow() {
+  if (checkTimer) checkTimer->Stop();
+  if (sourceText == nullptr) return;
+  problems = CheckSource(sourceText->GetSource().c_str());
+  MarkProblems();
+}
+
+void cEditor::MarkProblems() {
+  SourceView& t = *sourceText;
+  t.MarkerDeleteAll(SourceView::kWarningMarker);
+  t.ClearUnderlines(SourceView::kErrorIndicator);
+  t.ClearUnderlines(SourceView::kWarningIndicator);
+  for (const SourceProblem& p : problems) {
+    if (p.position < 0) continue;  // a message that names no place
+    long from = t.SourceToControl(p.position);
+    long to = t.SourceToControl(p.position + std::max(p.length, 0L));
+    // A place without length underlines the character there (at the end of
+    // the text, the one before).
+    if (to <= from) {
+      if (from < t.GetLength())
+        to = from + 1;
+      else
+        from = std::max(0L, (to = t.GetLength()) - 1);
+    }
+    t.Underline(p.error ? SourceView::kErrorIndicator : SourceView::kWarningIndicator, from, to);
+    const int line = t.LineFromPosition(static_cast<int>(from));
+    t.MarkerAdd(line, p.error ? SourceView::kErrorMarker : SourceView::kWarningMarker);
+  }
+}
+
+std::vector<std::string> cEditor::CompletionWords() {
+  std::vector<std::string> words;
+  auto isWord = [](const char* k) {
+    return k != nullptr && std::isalpha(static_cast<unsigned char>(k[0])) != 0;
+  };
+  for (const KeywordEntry& e : keywords::kOperators)
+    for (const char* k : {e.keyword, e.synonym})
+      if (isWord(k)) words.push_back(k);
+  for (const KeywordEntry& e : keywords::kRegisters)
+    for (const char* k : {e.keyword, e.synonym})
+      if (isWord(k)) words.push_back(k);
+  if (sourceText != nullptr) {
+    const std::string source = sourceText->GetSource();
+    for (const SourceName& n : SourceNames(source.c_str(), source.size()))
+      if (!n.name.empty() && n.name.find(' ') == std::string::npos) words.push_back(n.name);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
+void cEditor::OfferCompletion() {
+  if (sourceText == nullptr || sourceText->AutoCompActive()) return;
+  SourceView& t = *sourceText;
+  const long caret = t.GetCurrentPos();
+  // Colour what was just typed: nothing is offered in a comment.
+  t.Colourise(0, static_cast<int>(caret));
+  if (caret > 0 && t.GetStyleAt(static_cast<int>(caret - 1)) == SourceView::kStyleComment) return;
+  long start = 0;
+  const wxString token = t.TokenAt(caret, &start, nullptr);
+  const wxString prefix = token.Left(static_cast<size_t>(caret - start));
+  if (prefix.length() < 2 || prefix.find_first_of(":'#{}") != wxString::npos) return;
+  const wxUniChar first = prefix[0];
+  if (!first.IsAscii() || !std::isalpha(static_cast<unsigned char>(first.GetValue()))) return;
+  const std::string lowered = prefix.Lower().ToStdString();
+  wxString list;
+  for (const std::string& w : CompletionWords()) {
+    if (w.compare(0, lowered.size(), lowered) != 0 || w == lowered) continue;
+    if (!list.empty()) list += ' ';
+    list += wxString::FromUTF8(w.c_str());
+  }
+  if (!list.empty()) t.AutoCompShow(static_cast<int>(prefix.length()), list);
+}
+
+bool cEditor::ShowTipAt(long position) {
+  if (sourceText == nullptr) return false;
+  SourceView& t = *sourceText;
+  // A problem underlined here says what is wrong.
+  for (const SourceProblem& p : problems) {
+    if (p.position < 0) continue;
+    const long from = t.SourceToControl(p.position), to = t.SourceToControl(p.position + p.length);
+    if (position >= from && position <= std::max(to, from + 1)) {
+      t.CallTipShow(static_cast<int>(position), BytesToWx(p.text.c_str()));
+      return true;
+    }
+  }
+  if (t.GetStyleAt(static_cast<int>(position)) == SourceView::kStyleComment) return false;
+  long start = 0;
+  const wxString token = t.TokenAt(position, &start, nullptr);
+  const std::string tip = WordHelpTip(token.ToStdString());
+  if (tip.empty()) return false;
+  t.CallTipShow(static_cast<int>(start), wxString::FromUTF8(tip.c_str()));
+  return true;
+}
+
+bool cEditor::GoToDefinition(long position) {
+  if (sourceText == nullptr) return false;
+  SourceView& t = *sourceText;
+  wxString token = t.TokenAt(position).Lower();
+  // On a definition itself, its name.
+  if (token.Contains(":")) token = token.BeforeLast(':');
+  if (token.EndsWith("'")) return false;
+  const std::string name = token.ToStdString();
+  if (name.empty()) return false;
+  const std::string source = t.GetSource();
+  const std::vector<SourceName> names = SourceNames(source.c_str(), source.size());
+  // A define wins over a label of the same name, as in the compiler.
+  const SourceName* found = nullptr;
+  for (const SourceName& n : names)
+    if (n.name == name && (found == nullptr || (n.define && !found->define))) found = &n;
+  if (found == nullptr) return false;
+  t.SelectSource(static_cast<long>(found->position), static_cast<long>(found->length));
+  t.EnsureVisible(t.LineFromPosition(t.GetSelectionStart()));
+  return true;
+}
+
+void cEditor::OpenFind(bool replace) {
+  if (sourceText == nullptr) return;
+  // The selected text is what to look for.
+  const wxString selected = sourceText->GetSelectedText();
+  if (!selected.empty() && !selected.Contains("\n")) findData.SetFindString(selected);
+  if (findDialog != nullptr &&
+      (findDialog->GetWindowStyle() & wxFR_REPLACEDIALOG) != (replace ? wxFR_REPLACEDIALOG : 0)) {
+    findDialog->Destroy();
+    findDialog = nullptr;
+  }
+  if (findDialog == nullptr) {
+    if (!(findData.GetFlags() & wxFR_DOWN)) findData.SetFlags(findData.GetFlags() | wxFR_DOWN);
+    findDialog = new wxFindReplaceDialog(MainFrame, &findData, replace ? "Replace" : "Find",
+                                         replace ? wxFR_REPLACEDIALOG : 0);
+    findDialog->Bind(wxEVT_FIND, &cEditor::OnFindEvent, this);
+    findDialog->Bind(wxEVT_FIND_NEXT, &cEditor::OnFindEvent, this);
+    findDialog->Bind(wxEVT_FIND_REPLACE, &cEditor::OnFindEvent, this);
+    findDialog->Bind(wxEVT_FIND_REPLACE_ALL, &cEditor::OnFindEvent, this);
+    findDialog->Bind(wxEVT_FIND_CLOSE, &cEditor::OnFindEvent, this);
+  }
+  findDialog->Show();
+  findDialog->Raise();
+}
+
+void cEditor::FindAgain(bool down) {
+  if (sourceText == nullptr) return;
+  if (findData.GetFindString().empty()) {
+    OpenFind(false);
+    return;
+  }
+  if (!sourceText->Find(findData.GetFindString(), findData.GetFlags(), down))
+    ShowNotFound(findData.GetFindString());
+}
+
+void cEditor::OnFindEvent(wxFindDialogEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_FIND_CLOSE) {
+    if (findDialog != nullptr) findDialog->Destroy();
+    findDialog = nullptr;
+    if (sourceText != nullptr) sourceText->SetFocus();
+    return;
+  }
+  if (sourceText == nullptr) return;
+  const wxString what = event.GetFindString();
+  const int flags = event.GetFlags();
+  // F3 and Shift+F3 repeat this search.
+  findData.SetFindString(what);
+  findData.SetFlags(flags);
+  bool found = true;
+  if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT) {
+    found = sourceText->Find(what, flags, (flags & wxFR_DOWN) != 0);
+  } else if (type == wxEVT_FIND_REPLACE) {
+    found = sourceText->ReplaceAndFind(what, event.GetReplaceString(), flags);
+  } else if (type == wxEVT_FIND_REPLACE_ALL) {
+    found = sourceText->ReplaceAll(what, event.GetReplaceString(), flags) > 0;
+  }
+  if (!found) ShowNotFound(what);
 }

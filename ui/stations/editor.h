@@ -8,11 +8,16 @@
 #pragma once
 
 #include <wx/datetime.h>
+#include <wx/fdrepdlg.h>
 #include <wx/font.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/language/sourceinfo.h"
 #include "ui/stations/station.h"
 #include "ui/widgets/sourceview.h"
 
@@ -50,6 +55,41 @@ class cEditor : public cStation {
   std::string GetSourceText() const;
   std::string GetSelectedSource() const;
 
+  // Find and replace: the toolkit's modeless dialog over the main window
+  // (replace: with the replace field); FindAgain repeats the last search down
+  // or up, and opens the dialog when nothing was searched yet.
+  void OpenFind(bool replace);
+  void FindAgain(bool down);
+  // What was searched for last, with the dialog's flags.
+  wxFindReplaceData findData;
+  wxFindReplaceDialog* findDialog = nullptr;
+
+  // The label (or define) named by the token at a control position: its
+  // definition is selected and shown. False when the token names none.
+  bool GoToDefinition(long position);
+
+  // Completion: offers the keywords, labels and defines that begin with the
+  // word before the caret (two characters at least), as typing does.
+  void OfferCompletion();
+  // The sorted completion list: every operator and register keyword that is
+  // a word, and the source's labels and defines.
+  std::vector<std::string> CompletionWords();
+  // Shows the call tip of the keyword at a control position (its stack
+  // effect and meaning), or the problem underlined there; false when neither.
+  bool ShowTipAt(long position);
+
+  // The live check: after a pause in typing (kCheckDelayMs) the text is
+  // compiled without messages and linted, and the problems are marked in the
+  // margin and underlined. CheckNow does it at once.
+  static constexpr int kCheckDelayMs = 600;
+  void CheckNow();
+  const std::vector<SourceProblem>& Problems() const { return problems; }
+  bool autoCheck = true;                // the preference "editor/autocompile"
+  std::unique_ptr<wxTimer> checkTimer;  // made by Create
+  // The text's font size in points (the preference "editor/fontsize").
+  int fontSize = 8;
+  void SetFontSize(int points);
+
   // The compiler's messages. CompileError and CompileWarning show a modal box
   // ("Compile Error" / "Compile Warning"); after the error box the characters
   // from position to position + length are selected and their line marked,
@@ -75,6 +115,8 @@ class cEditor : public cStation {
   // installed prompter.
   using MessageBoxFn = void (*)(const wxString& text, const wxString& caption);
   static MessageBoxFn showMessage;
+  // Says that a search found nothing (null: the installed prompter).
+  static MessageBoxFn showNotFound;
 
   SourceView* sourceText = nullptr;
   wxFont* textFont = nullptr;
@@ -88,6 +130,12 @@ class cEditor : public cStation {
  private:
   void Commit();
   void ReadDates();
+  void BindControl();
+  void OnFindEvent(wxFindDialogEvent& event);
+  void MarkProblems();
+  void RestartCheckTimer();
+
+  std::vector<SourceProblem> problems;
 };
 
 extern cEditor DraftingBoard;

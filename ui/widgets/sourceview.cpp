@@ -1,5 +1,6 @@
 #include "ui/widgets/sourceview.h"
 
+#include <wx/fdrepdlg.h>
 #include <wx/font.h>
 
 #include <algorithm>
@@ -98,6 +99,16 @@ SourceView::SourceView(wxWindow* parent, wxWindowID id, const wxFont* font, cons
   MarkerDefine(kCurrentWordMarker, wxSTC_MARK_ARROW, wxColour(0, 0, 0), wxColour(250, 230, 40));
   MarkerDefine(kCurrentLineMarker, wxSTC_MARK_BACKGROUND, wxColour(255, 250, 190), wxColour(255, 250, 190));
   SetMarginWidth(2, 0);
+  IndicatorSetStyle(kErrorIndicator, wxSTC_INDIC_SQUIGGLE);
+  IndicatorSetForeground(kErrorIndicator, wxColour(220, 0, 0));
+  IndicatorSetStyle(kWarningIndicator, wxSTC_INDIC_SQUIGGLE);
+  IndicatorSetForeground(kWarningIndicator, wxColour(220, 150, 0));
+  // Matching comment braces.
+  StyleSetBackground(wxSTC_STYLE_BRACELIGHT, wxColour(190, 240, 190));
+  StyleSetBold(wxSTC_STYLE_BRACELIGHT, true);
+  StyleSetBackground(wxSTC_STYLE_BRACEBAD, wxColour(255, 190, 190));
+  StyleSetBold(wxSTC_STYLE_BRACEBAD, true);
+  Bind(wxEVT_STC_UPDATEUI, &SourceView::OnUpdateUi, this);
 }
 
 void SourceView::SetSource(const char* bytes) {
@@ -161,6 +172,111 @@ void SourceView::MarkErrorAt(long position) {
 void SourceView::ClearErrorMarks() {
   MarkerDeleteAll(kErrorMarker);
   MarkerDeleteAll(kErrorLineMarker);
+}
+
+void SourceView::Underline(int indicator, long from, long to) {
+  if (to <= from) return;
+  SetIndicatorCurrent(indicator);
+  IndicatorFillRange(static_cast<int>(from), static_cast<int>(to - from));
+}
+
+void SourceView::ClearUnderlines(int indicator) {
+  SetIndicatorCurrent(indicator);
+  IndicatorClearRange(0, GetLength());
+}
+
+bool SourceView::IsUnderlined(int indicator, long position) {
+  return (IndicatorAllOnFor(static_cast<int>(position)) & (1 << indicator)) != 0;
+}
+
+wxString SourceView::TokenAt(long position, long* start, long* end) {
+  const long length = GetLength();
+  position = std::max(0L, std::min(position, length));
+  long from = position, to = position;
+  while (from > 0 && !EndsToken(static_cast<char>(GetCharAt(static_cast<int>(from - 1))))) --from;
+  while (to < length && !EndsToken(static_cast<char>(GetCharAt(static_cast<int>(to))))) ++to;
+  if (start != nullptr) *start = from;
+  if (end != nullptr) *end = to;
+  return GetTextRange(static_cast<int>(from), static_cast<int>(to));
+}
+
+// ---------------------------------------------------------------------------
+// Find and replace.
+
+namespace {
+int SearchFlags(int flags) {
+  int stc = 0;
+  if (flags & wxFR_MATCHCASE) stc |= wxSTC_FIND_MATCHCASE;
+  if (flags & wxFR_WHOLEWORD) stc |= wxSTC_FIND_WHOLEWORD;
+  return stc;
+}
+}  // namespace
+
+int SourceView::SearchTarget(const wxString& what, int flags, int from, int to) {
+  SetSearchFlags(SearchFlags(flags));
+  SetTargetStart(from);
+  SetTargetEnd(to);
+  return SearchInTarget(what);
+}
+
+bool SourceView::Find(const wxString& what, int flags, bool down) {
+  if (what.empty()) return false;
+  const int length = GetLength();
+  int found;
+  if (down) {
+    found = SearchTarget(what, flags, GetSelectionEnd(), length);
+    if (found < 0) found = SearchTarget(what, flags, 0, length);
+  } else {
+    // A target that runs backwards finds the last match.
+    found = SearchTarget(what, flags, GetSelectionStart(), 0);
+    if (found < 0) found = SearchTarget(what, flags, length, 0);
+  }
+  if (found < 0) return false;
+  SetSelection(GetTargetStart(), GetTargetEnd());
+  EnsureCaretVisible();
+  return true;
+}
+
+bool SourceView::ReplaceAndFind(const wxString& what, const wxString& with, int flags) {
+  const int start = GetSelectionStart(), end = GetSelectionEnd();
+  if (end > start && SearchTarget(what, flags, start, end) == start && GetTargetEnd() == end) {
+    ReplaceTarget(with);
+    SetSelection(start, start + static_cast<int>(with.utf8_str().length()));
+  }
+  return Find(what, flags, true);
+}
+
+int SourceView::ReplaceAll(const wxString& what, const wxString& with, int flags) {
+  if (what.empty()) return 0;
+  int count = 0, from = 0;
+  BeginUndoAction();
+  for (;;) {
+    if (SearchTarget(what, flags, from, GetLength()) < 0) break;
+    const int replaced = ReplaceTarget(with);
+    from = GetTargetStart() + replaced;
+    ++count;
+  }
+  EndUndoAction();
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// Comment braces: the one at the caret (or just before it) and its partner.
+
+void SourceView::OnUpdateUi(wxStyledTextEvent& event) {
+  event.Skip();
+  int caret = GetCurrentPos(), brace = -1;
+  if (caret > 0 && (GetCharAt(caret - 1) == '{' || GetCharAt(caret - 1) == '}')) brace = caret - 1;
+  if (brace < 0 && (GetCharAt(caret) == '{' || GetCharAt(caret) == '}')) brace = caret;
+  if (brace < 0 || GetStyleAt(brace) != kStyleComment) {
+    BraceHighlight(wxSTC_INVALID_POSITION, wxSTC_INVALID_POSITION);
+    return;
+  }
+  const int partner = BraceMatch(brace);
+  if (partner == wxSTC_INVALID_POSITION)
+    BraceBadLight(brace);
+  else
+    BraceHighlight(brace, partner);
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,9 @@ class SourceView : public wxStyledTextCtrl {
   // The markers the marker margin shows.
   static constexpr int kMarginMask =
       (1 << kErrorMarker) | (1 << kWarningMarker) | (1 << kBreakpointMarker) | (1 << kCurrentWordMarker);
+  // Underlines (indicators): a compile error, a warning.
+  static constexpr int kErrorIndicator = wxSTC_INDIC_CONTAINER;
+  static constexpr int kWarningIndicator = wxSTC_INDIC_CONTAINER + 1;
   // Margins: line numbers, then the markers.
   static constexpr int kNumberMargin = 0;
   static constexpr int kMarkerMargin = 1;
@@ -69,12 +72,36 @@ class SourceView : public wxStyledTextCtrl {
   void MarkErrorAt(long position);
   void ClearErrorMarks();
 
+  // Underlines control positions from to to with an indicator; Clear
+  // removes every underline of one.
+  void Underline(int indicator, long from, long to);
+  void ClearUnderlines(int indicator);
+  // True when the indicator underlines the control position.
+  bool IsUnderlined(int indicator, long position);
+
+  // The token at a control position as the compiler cuts tokens (up to
+  // whitespace, ';' or ','), with its extent; empty between tokens.
+  wxString TokenAt(long position, long* start = nullptr, long* end = nullptr);
+
+  // Finds `what` after the selection (down) or before it, wrapping around the
+  // text once, and selects it. flags: wxFR_MATCHCASE, wxFR_WHOLEWORD.
+  bool Find(const wxString& what, int flags, bool down);
+  // Replaces the selection with `with` when it is a match of `what`, then
+  // finds the next match; false when there is none.
+  bool ReplaceAndFind(const wxString& what, const wxString& with, int flags);
+  // Replaces every match, as one step to undo; the number replaced.
+  int ReplaceAll(const wxString& what, const wxString& with, int flags);
+
   // Colours the text from start to end (control positions); the control asks
   // for it as the text is shown.
   void StyleRange(int start, int end);
 
  private:
   void OnStyleNeeded(wxStyledTextEvent& event);
+  // Highlights the comment brace at the caret and its partner.
+  void OnUpdateUi(wxStyledTextEvent& event);
+  // Searches the target range for `what`; the match's start or -1.
+  int SearchTarget(const wxString& what, int flags, int from, int to);
 
   // True when the source was not valid UTF-8 and was read as Latin-1; then a
   // byte of the source may be two bytes in the control.
