@@ -8,7 +8,7 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
-#include "cli/version.h"
+#include "core/version.h"
 
 std::vector<CliCommand>& CliCommands() {
   static std::vector<CliCommand> commands;

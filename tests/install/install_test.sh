@@ -127,6 +127,13 @@ for command in $commands; do
   done
 done
 
+# Both programs print the project's version, without a display.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in the build's CMakeCache.txt"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/gantrex" --version 2>&1)" = "gantrex $version" ] ||
+  fail "gantrex --version: $(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/gantrex" --version 2>&1)"
+[ "$("$cli" --version 2>&1)" = "gantrex-cli $version" ] || fail "gantrex-cli --version: $("$cli" --version 2>&1)"
+
 # --- bash completion ----------------------------------------------------------
 complete_line() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _gantrex_cli; echo "${COMPREPLY[*]}"' \

@@ -12,6 +12,7 @@
 #include "core/arena/globals.h"
 #include "core/documents/robot.h"
 #include "core/tournament/tournament.h"
+#include "core/version.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
@@ -54,6 +55,21 @@ void Drop(const std::vector<std::string>& paths) {
 }
 
 }  // namespace
+
+// `gantrex --version` prints the version and ends: no window, no file opened
+// (a file named after it stays closed), exit status 0.
+TEST_F(CommandLineTest, VersionAloneOpensNoWindow) {
+  const std::string gunner = MakeRobotFile("Gunner", "gunner.txt");
+  testing::internal::CaptureStdout();
+  const bool started = StartWith({"--version", gunner});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(out, std::string("gantrex ") + kGantrexVersion + "\n");
+  EXPECT_EQ(MainFrame, nullptr);
+  EXPECT_TRUE(wxTopLevelWindows.empty());
+  EXPECT_EQ(TheArena.GetNumRobots(), 0u);
+  EXPECT_EQ(wxTheApp->OnRun(), 0);
+}
 
 TEST_F(CommandLineTest, FilesNamedOnTheCommandLineOpenInOrder) {
   const std::string gunner = MakeRobotFile("Gunner", "gunner.txt");

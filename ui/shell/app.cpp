@@ -4,8 +4,13 @@
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/arena/robomath.h"
 #include "core/messages.h"
+#include "core/version.h"
 #include "ui/datapath.h"
 #include "ui/shell/arenaview.h"
 #include "ui/shell/commands.h"
@@ -47,9 +52,29 @@ void ShowSplash() {
 
 }  // namespace
 
+bool AsksForVersion(int argc, const char* first) {
+  return argc > 1 && first != nullptr && std::strcmp(first, "--version") == 0;
+}
+
+int PrintGantrexVersion() {
+  errno = 0;
+  std::printf("gantrex %s\n", kGantrexVersion);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "gantrex: cannot write the version: %s\n", std::strerror(errno != 0 ? errno : EIO));
+  return 1;
+}
+
 GantrexApp::GantrexApp() { UseXdgPreferences(); }
 
+int GantrexApp::OnRun() { return versionOnly_ ? versionStatus_ : wxApp::OnRun(); }
+
 bool GantrexApp::OnInit() {
+  // The version alone: no window, no file opened.
+  versionOnly_ = argc > 1 && AsksForVersion(argc, argv[1].utf8_str().data());
+  if (versionOnly_) {
+    versionStatus_ = PrintGantrexVersion();
+    return true;
+  }
   // Messages and the core's calls towards the view reach this window from now on.
   InstallGuiMessageSink();
   InstallArenaView();

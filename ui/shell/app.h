@@ -1,6 +1,11 @@
 // The application object: its start-up builds the main window, reads the
 // preferences, shows the splash, registers the dialogs, creates the stations
 // and makes the arena station current.
+//
+// `gantrex --version` prints "gantrex VERSION" and ends with status 0
+// without a window: main() answers it before the toolkit starts (so it needs
+// no display), and OnInit answers it before anything else for an
+// application started another way.
 #pragma once
 
 #include <wx/app.h>
@@ -11,4 +16,17 @@ class GantrexApp : public wxApp {
   // $XDG_CONFIG_HOME).
   GantrexApp();
   bool OnInit() override;
+  int OnRun() override;
+
+ private:
+  bool versionOnly_ = false;  // the command line asked for the version alone
+  int versionStatus_ = 0;
 };
+
+// Whether the command line (the program's arguments after its name) asks for
+// the version: its first argument is --version.
+bool AsksForVersion(int argc, const char* first);
+
+// Writes "gantrex VERSION" on standard output; the exit status: 0, or 1 with
+// a message on standard error when it could not be written.
+int PrintGantrexVersion();
