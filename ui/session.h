@@ -28,6 +28,7 @@ enum Command {
   kCmdRename = 6008,
   kCmdPreferences = 6009,
   kCmdExit = 6010,
+  kMenuRecent = 6011,  // File > Recent Robots (the items are wxID_FILE1 .. wxID_FILE9)
   kCmdUndo = 6050,
   kCmdRedo = 6051,
   kCmdCut = 6052,
@@ -69,6 +70,7 @@ enum Command {
   kCmdSlow = 6168,
   kCmdSlower = 6169,
   kCmdSlowest = 6170,
+  kCmdZoomFit = 6180,
   kCmdHelp = 6200,
   kCmdLast = 6200,
 };

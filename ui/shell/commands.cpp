@@ -9,6 +9,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -148,7 +149,17 @@ ItemState BattleRule(int id) {
   return state;
 }
 ItemState ArenaRule(int) { return Enabled(ArenaCurrent()); }
-ItemState ZoomOutRule(int) { return Enabled(ArenaCurrent() && UIArena.zoomLevel > 1); }
+ItemState ZoomOutRule(int) {
+  return Enabled(ArenaCurrent() && (UIArena.fitZoom ? UIArena.Scale() >= 2.0 : UIArena.zoomLevel > 1));
+}
+ItemState ZoomFitRule(int) {
+  ItemState state = Enabled(ArenaCurrent());
+  state.setCheck = true;
+  state.check = UIArena.fitZoom;
+  return state;
+}
+// The recent robots open like File > Open.
+ItemState RecentRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress() && Room()); }
 ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress()); }
 ItemState DisplayRule(int id) { return Checked(CombatDisplay == id); }
 ItemState CombatSpeedRule(int id) { return Checked(CombatSpeed == SpeedOfCommand(id)); }
@@ -220,7 +231,7 @@ void SaveRobotAs() {
   if (CurrentStationClass != nullptr) CurrentStationClass->Update();
   if (!Selected().SetSaveFile(ToPath(path).c_str())) return;
   wxBusyCursor busy;
-  Selected().Save();
+  if (Selected().Save()) RememberRobotFile(path);
 }
 
 void CloseRobot() {
@@ -362,15 +373,30 @@ void SetMaxPoints() {
   TournamentManager.SetMaxPts(ReadUnsigned(answer));
 }
 
+// Zoom In and Out leave Fit from the whole factor it showed.
+void LeaveFit() {
+  if (!UIArena.fitZoom) return;
+  const long level = static_cast<long>(UIArena.Scale());
+  UIArena.zoomLevel = static_cast<int32_t>(std::max(prefs::kMinZoom, std::min(prefs::kMaxZoom, level)));
+  UIArena.fitZoom = false;
+}
+
 void ZoomIn() {
+  LeaveFit();
   if (UIArena.zoomLevel >= prefs::kMaxZoom) return;
   ++UIArena.zoomLevel;
   UIArena.Resize();
 }
 
 void ZoomOut() {
+  LeaveFit();
   if (UIArena.zoomLevel < 2) return;
   --UIArena.zoomLevel;
+  UIArena.Resize();
+}
+
+void ZoomFit() {
+  UIArena.fitZoom = !UIArena.fitZoom;
   UIArena.Resize();
 }
 
@@ -498,6 +524,7 @@ const CommandRow kCommandRows[] = {
     {kCmdNew, kFileMenu, "&New...\tAlt+N", kPlainItem, false, true, ArenaRoomRule, Run<NewRobot>},
     {kCmdOpen, kFileMenu, "&Open...\tAlt+O", kPlainItem, false, true, ArenaRoomRule, Run<OpenRobot>, nullptr,
      true},
+    {kMenuRecent, kFileMenu, "Recent &Robots", kSubmenu, false, true, RecentRule, nullptr},
     {kCmdDuplicate, kFileMenu, "&Duplicate\tAlt+D", kPlainItem, false, true, DuplicateRule,
      Run<DuplicateRobot>},
     {kCmdSave, kFileMenu, "&Save\tAlt+S", kPlainItem, true, true, SaveRule, Run<SaveRobot>},
@@ -546,6 +573,7 @@ const CommandRow kCommandRows[] = {
     {kCmdUseDebugger, kArenaMenu, "Use &Debugger", kCheckItem, false, false, nullptr, nullptr},
     {kCmdZoomIn, kArenaMenu, "Zoom &In", kPlainItem, true, true, ArenaRule, Run<ZoomIn>},
     {kCmdZoomOut, kArenaMenu, "Zoom &Out", kPlainItem, false, true, ZoomOutRule, Run<ZoomOut>},
+    {kCmdZoomFit, kArenaMenu, "&Fit", kCheckItem, false, true, ZoomFitRule, Run<ZoomFit>},
     {kCmdPlaySounds, kArenaMenu, "&Play Sounds\tAlt+S", kCheckItem, false, false, nullptr, nullptr},
     {kMenuDisplay, kArenaMenu, "Display", kSubmenu, false, true, nullptr, nullptr},
     {kCmdDisplayBattle, kMenuDisplay, "Battle && Stats\tAlt+7", kCheckItem, false, true, DisplayRule,

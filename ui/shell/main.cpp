@@ -1,5 +1,7 @@
 #include "ui/shell/main.h"
 
+#include <wx/filehistory.h>
+#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -32,6 +34,28 @@ void TournamentEnded() {
 
 void SetTitle(const char* text) {
   if (MainFrame != nullptr) MainFrame->SetTitle(wxString("Gantrex II: ") + wxString(text));
+  MarkModifiedInTitle();
+}
+
+void MarkModifiedInTitle() {
+  if (MainFrame == nullptr) return;
+  Robot* robot = SelectedBot();
+  const bool modified =
+      robot != nullptr &&
+      (robot->IsModified() || (CurrentStationClass != nullptr && CurrentStationClass->HasPendingEdits()));
+  const wxString title = MainFrame->GetTitle();
+  const bool marked = title.StartsWith(kModifiedMark);
+  if (modified && !marked) MainFrame->SetTitle(kModifiedMark + title);
+  if (!modified && marked) MainFrame->SetTitle(title.Mid(wxString(kModifiedMark).length()));
+}
+
+wxFileHistory* RecentRobots = nullptr;
+
+void RememberRobotFile(const wxString& path) {
+  if (RecentRobots == nullptr || path.empty()) return;
+  wxFileName file(path);
+  file.MakeAbsolute();
+  RecentRobots->AddFileToHistory(file.GetFullPath());
 }
 
 cStation* StationOf(int id) {

@@ -9,6 +9,7 @@
 
 #include "ui/session.h"
 
+class wxFileHistory;
 class wxHtmlHelpController;
 class wxMenuBar;
 
@@ -28,6 +29,15 @@ void TournamentEnded();
 
 // The main window's title becomes "Gantrex II: " followed by text.
 void SetTitle(const char* text);
+// The title starts with "* " while the selected robot has changes not saved
+// (in the robot or still in the current station); checked when idle.
+void MarkModifiedInTitle();
+constexpr const char* kModifiedMark = "* ";
+
+// File > Recent Robots: the last nine robot files opened or saved, newest
+// first, kept in the preferences (group "recent").
+extern wxFileHistory* RecentRobots;
+void RememberRobotFile(const wxString& path);
 
 // Makes station `target` (a View id) current: the current station is
 // deinitialised and the target initialised; if the target refuses, the
@@ -66,6 +76,9 @@ class MainWindow : public wxFrame {
   void MouseMove(wxMouseEvent& event);
   void UpdateHardware(wxCommandEvent& event);
   void UpdateIcon(wxCommandEvent& event);
+  // File > Recent Robots items (wxID_FILE1 .. wxID_FILE9).
+  void OnRecent(wxCommandEvent& event);
+  void UpdateRecent(wxUpdateUIEvent& event);
   // The drafting board's own keys (EditorKeys, ui/shell/menus.h) before the
   // focused control sees them.
   void OnCharHook(wxKeyEvent& event);

@@ -1,18 +1,23 @@
 #include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/dcclient.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "core/arena/globals.h"
+#include "core/messages.h"
 #include "core/tournament/tournament.h"
 #include "gantrex.xpm"  // drawn by the picture generator
 #include "ui/shell/commands.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
 #include "ui/shell/menus.h"
+#include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
+#include "ui/shell/toolbar.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
 #include "ui/stations/UIicon.h"
@@ -41,6 +46,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_COMBOBOX(kAttributeChoiceId, MainWindow::UpdateIcon)
   EVT_IDLE(MainWindow::OnIdle)
   EVT_CHAR_HOOK(MainWindow::OnCharHook)
+  EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, MainWindow::OnRecent)
+  EVT_UPDATE_UI_RANGE(wxID_FILE1, wxID_FILE9, MainWindow::UpdateRecent)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -56,6 +63,10 @@ MainWindow::MainWindow()
   SetMenuBar(MainMenu);
   wxAcceleratorTable accelerators = BuildAcceleratorTable();
   SetAcceleratorTable(accelerators);
+  delete RecentRobots;
+  RecentRobots = new wxFileHistory(9, wxID_FILE1);
+  if (wxMenuItem* recent = MainMenu->FindItem(kMenuRecent)) RecentRobots->UseMenu(recent->GetSubMenu());
+  BuildToolBar(this);
   // The arena station is current at start, and the Edit menu belongs to the
   // editing stations.
   MainMenu->EnableTop(kEditMenu, false);
@@ -63,6 +74,8 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   if (MainFrame == this) {
+    delete RecentRobots;
+    RecentRobots = nullptr;
     MainFrame = nullptr;
     MainMenu = nullptr;
   }
@@ -113,6 +126,27 @@ void MainWindow::MouseMove(wxMouseEvent& event) {
 void MainWindow::UpdateHardware(wxCommandEvent&) { HardwareStore.Update(); }
 
 void MainWindow::UpdateIcon(wxCommandEvent&) { IconFactory.SetModified(); }
+
+void MainWindow::OnRecent(wxCommandEvent& event) {
+  if (RecentRobots == nullptr) return;
+  const std::size_t i = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
+  if (i >= RecentRobots->GetCount()) return;
+  const CommandRow* row = FindCommand(kMenuRecent);
+  if (row != nullptr && row->rule != nullptr && !row->rule(kMenuRecent).enable) return;
+  const wxString path = RecentRobots->GetHistoryFile(i);
+  if (!wxFileName::FileExists(path)) {
+    // A file that is gone leaves the list.
+    RecentRobots->RemoveFileFromHistory(i);
+    Error("%s no longer exists.", static_cast<const char*>(path.utf8_str()));
+    return;
+  }
+  OpenRobotFile(path);
+}
+
+void MainWindow::UpdateRecent(wxUpdateUIEvent& event) {
+  const CommandRow* row = FindCommand(kMenuRecent);
+  if (row != nullptr && row->rule != nullptr) event.Enable(row->rule(kMenuRecent).enable);
+}
 
 void MainWindow::OnCharHook(wxKeyEvent& event) {
   if (CurrentStation == kStationDraftingBoard) {
@@ -175,6 +209,8 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
     // A robot error answered outside a battle has nothing to stop.
     BattleStopRequested = false;
   }
+  SyncToolBar();
+  MarkModifiedInTitle();
   // Let the window messages that wait be handled.
   wxTheApp->Yield(true);
   busy = false;

@@ -21,6 +21,7 @@ std::string NameOf(const wxString& path) { return std::string(wxFileName(path).G
 bool OpenRobotFile(const wxString& path) {
   wxBusyCursor busy;
   const bool opened = TournamentManager.OpenRobot(std::string(path.fn_str()).c_str());
+  if (opened) RememberRobotFile(path);
   SelectedRobot = static_cast<long>(TheArena.GetNumRobots()) - 1;
   TheMainWindow()->RepaintAll();
   return opened;

@@ -3,6 +3,7 @@
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
 #include <wx/stdpaths.h>
@@ -41,6 +42,7 @@ Preferences CheckPreferences(Preferences values) {
   if (!IsSpeedChoice(values.speed)) values.speed = defaults.speed;
   if (values.display < 6161 || values.display > 6163) values.display = defaults.display;
   if (values.zoom < prefs::kMinZoom || values.zoom > prefs::kMaxZoom) values.zoom = defaults.zoom;
+  if (values.fit != 0 && values.fit != 1) values.fit = defaults.fit;
   if (values.width < prefs::kMinWidth || values.height < prefs::kMinHeight || values.width > 100000 ||
       values.height > 100000) {
     values.width = defaults.width;
@@ -62,6 +64,7 @@ Preferences LoadPreferences(wxConfigBase& config) {
   values.speed = Read(config, prefs::kSpeed);
   values.display = Read(config, prefs::kDisplay);
   values.zoom = Read(config, prefs::kZoom);
+  values.fit = Read(config, prefs::kFit);
   return CheckPreferences(values);
 }
 
@@ -73,6 +76,7 @@ void StorePreferences(wxConfigBase& config, const Preferences& values) {
   Write(config, prefs::kSpeed, values.speed);
   Write(config, prefs::kDisplay, values.display);
   Write(config, prefs::kZoom, values.zoom);
+  Write(config, prefs::kFit, values.fit);
   config.Flush();
 }
 
@@ -102,6 +106,12 @@ void ReadPrefs() {
   CombatSpeed = values.speed;
   CombatDisplay = values.display;
   UIArena.zoomLevel = static_cast<int32_t>(values.zoom);
+  UIArena.fitZoom = values.fit == 1;
+  if (RecentRobots != nullptr) {
+    config.SetPath(prefs::kRecentGroup);
+    RecentRobots->Load(config);
+    config.SetPath("/");
+  }
 }
 
 void WritePrefs() {
@@ -119,5 +129,13 @@ void WritePrefs() {
   values.speed = CombatSpeed;
   values.display = CombatDisplay;
   values.zoom = UIArena.zoomLevel;
+  values.fit = UIArena.fitZoom ? 1 : 0;
   StorePreferences(config, values);
+  if (RecentRobots != nullptr) {
+    config.DeleteGroup(prefs::kRecentGroup);
+    config.SetPath(prefs::kRecentGroup);
+    RecentRobots->Save(config);
+    config.SetPath("/");
+    config.Flush();
+  }
 }

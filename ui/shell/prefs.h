@@ -22,6 +22,9 @@ constexpr PrefKey kHeight{"globals/height", 390};
 constexpr PrefKey kSpeed{"arena/speed", 120};
 constexpr PrefKey kDisplay{"arena/display", 6161};
 constexpr PrefKey kZoom{"arena/zoomlevel", 1};
+constexpr PrefKey kFit{"arena/fit", 0};  // 1: the arena fits the window
+// The group of File > Recent Robots (file1 .. file9).
+constexpr const char* kRecentGroup = "/recent";
 // The zoom levels the game offers.
 constexpr long kMinZoom = 1;
 constexpr long kMaxZoom = 8;
@@ -39,6 +42,7 @@ struct Preferences {
   long speed = prefs::kSpeed.fallback;
   long display = prefs::kDisplay.fallback;
   long zoom = prefs::kZoom.fallback;
+  long fit = prefs::kFit.fallback;
 };
 
 // Reads the seven keys (a missing key gives its default). Values outside the

@@ -345,8 +345,15 @@ void cScrolledArena::OnDraw(wxDC& dc) {
   if (w <= 0 || h <= 0) return;
   // The finished frame reaches the window in one block, scaled by the zoom.
   wxImage image(w, h, Canvas.Data(), true);
-  *backBitmap = wxBitmap(image);
-  if (UIArena.zoomLevel != 1) dc.SetUserScale(UIArena.zoomLevel, UIArena.zoomLevel);
+  if (UIArena.fitZoom) {
+    // Any factor: each arena pixel becomes a block of screen pixels.
+    const double scale = UIArena.Scale();
+    const int sw = static_cast<int>(w * scale), sh = static_cast<int>(h * scale);
+    *backBitmap = wxBitmap(scale == 1.0 ? image : image.Scale(sw, sh, wxIMAGE_QUALITY_NEAREST));
+  } else {
+    *backBitmap = wxBitmap(image);
+    if (UIArena.zoomLevel != 1) dc.SetUserScale(UIArena.zoomLevel, UIArena.zoomLevel);
+  }
   dc.DrawBitmap(*backBitmap, 0, 0, false);
 }
 
@@ -354,8 +361,9 @@ void cScrolledArena::OnClick(wxMouseEvent& event) {
   if (TournamentManager.GetBattleState()) return;
   // The click in arena coordinates, whatever the scroll position and zoom.
   wxPoint p = CalcUnscrolledPosition(event.GetPosition());
-  const int zoom = std::max<int>(UIArena.zoomLevel, 1);
-  const float ax = static_cast<float>(p.x / zoom), ay = static_cast<float>(p.y / zoom);
+  const double scale = UIArena.Scale();
+  const float ax = static_cast<float>(static_cast<int>(p.x / scale)),
+              ay = static_cast<float>(static_cast<int>(p.y / scale));
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
     CPU& cpu = TheArena.GetPhysicalRobot(i);
     if (sqr_dist(ax, ay, static_cast<float>(cpu.GetXPosition()), static_cast<float>(cpu.GetYPosition())) <
@@ -489,13 +497,24 @@ void cArena::Redraw(wxDC& dc, bool force) {
   if ((CombatDisplay == kCmdDisplayBattle || force) && ArenaWindow != nullptr) ArenaWindow->Redraw();
 }
 
+double cArena::Scale() const {
+  if (!fitZoom) return std::max<int>(zoomLevel, 1);
+  const wxSize client = ClientSize();
+  const int aw = std::max<int>(TheArena.GetWidth(), 1), ah = std::max<int>(TheArena.GetHeight(), 1);
+  // A pixel of room is kept for the border so that no scroll bar appears.
+  const double across = static_cast<double>(client.GetWidth() - kColumnWidth - 4) / aw;
+  const double down = static_cast<double>(client.GetHeight() - 4) / ah;
+  return std::max(1.0, std::min(across, down));
+}
+
 void cArena::Resize() {
   wxSize client = ClientSize();
   const int cw = client.GetWidth(), ch = client.GetHeight();
   if (ArenaWindow != nullptr) {
     if (cw <= 0 || ch <= 0) return;
-    const int zoom = std::max<int>(zoomLevel, 1);
-    const int w = TheArena.GetWidth() * zoom, h = TheArena.GetHeight() * zoom;
+    const double scale = Scale();
+    const int w = static_cast<int>(TheArena.GetWidth() * scale),
+              h = static_cast<int>(TheArena.GetHeight() * scale);
     // Scrolling covers the zoomed arena.
     ArenaWindow->SetVirtualSize(w, h);
     if (cw - kColumnWidth <= 0) {

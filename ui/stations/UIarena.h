@@ -93,7 +93,13 @@ class cArena : public cStation {
   void Click(wxMouseEvent& event);
 
   int32_t zoomLevel = 1;  // at least 1; preference "arena/zoomlevel"
-  int32_t statusX = 0;    // left edge of the status panel in client coordinates
+  // Fit: the arena fills the room left of the status panel, scaled by any
+  // factor (pixels repeated, never blurred); preference "arena/fit".
+  bool fitZoom = false;
+  // Screen pixels per arena unit: zoomLevel, or the fitting factor (at
+  // least 1).
+  double Scale() const;
+  int32_t statusX = 0;  // left edge of the status panel in client coordinates
   int32_t statusHeight = 0;
 
   wxFont* smallFont = nullptr;
