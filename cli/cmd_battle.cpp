@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/battle_print.h"
+#include "cli/battle_setup.h"
 #include "cli/command.h"
 #include "cli/command_line.h"
 #include "cli/input.h"
@@ -153,94 +154,51 @@ const char kHelp[] =
     "  gantrex-cli battle --record duel.gxr castor.bot pollux.bot\n";
 
 struct Options {
-  long long seed = 0;
-  long long maxChronons = 10000;
-  std::vector<std::pair<UWord, UWord>> teams;
+  BattleSetup setup;
   BattlePrintOptions print;
   std::string record;
-  std::vector<std::string> robots;
 };
 
 // False with the exit status when the command line is not run.
-bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& haveSeed, int& status) {
+bool ParseOptions(const std::vector<std::string>& args, Options& o, int& status) {
   CommandLine line("battle", kSynopsis, kHelp);
-  const char kTeamProblem[] = "--team needs SLOT=TEAM, a slot from 0 to 5 and a team number";
-  std::vector<std::string> teams;
-  line.Number("--seed", INT32_MIN, INT32_MAX, o.seed, "--seed needs a number from -2147483648 to 2147483647");
-  line.Number("--max-chronons", 1, 4294967294LL, o.maxChronons,
-              "--max-chronons needs a number from 1 to 4294967294");
-  line.Texts("--team", teams, kTeamProblem);
+  DeclareBattleSetup(line, o.setup);
   line.Flag("--trace", o.print.trace);
   line.Flag("--json", o.print.json);
   line.Flag("--events", o.print.events);
   line.Text("--record", o.record, "--record needs a file name");
-  line.Operands(o.robots);
   if (!line.Parse(args, status)) return false;
-  haveSeed = line.Given("--seed");
   status = kExitUnreadable;
-  for (const std::string& v : teams) {
-    long long slot = 0, team = 0;
-    const std::string::size_type eq = v.find('=');
-    if (eq == std::string::npos || !ParseNumber(v.substr(0, eq), 0, 5, slot) ||
-        !ParseNumber(v.substr(eq + 1), 0, UINT32_MAX, team)) {
-      line.Usage(kTeamProblem);
-      return false;
-    }
-    o.teams.emplace_back(static_cast<UWord>(slot), static_cast<UWord>(team));
-  }
   if (line.Given("--record") && o.record.empty()) {
     line.Usage("--record needs a file name");
     return false;
   }
-  if (o.robots.empty()) {
-    line.Usage("no ROBOT given");
-    return false;
-  }
-  if (o.robots.size() > 6) {
-    line.Usage("at most six robots fight in the arena");
-    return false;
-  }
-  for (const auto& t : o.teams) {
-    if (t.first >= o.robots.size()) {
-      line.Usage("--team names slot " + std::to_string(t.first) + ", but there are only " +
-                 std::to_string(o.robots.size()) + " robots");
-      return false;
-    }
-  }
+  if (!CheckBattleSetup(line, o.setup)) return false;
   status = kExitOk;
   return true;
 }
 
 int RunBattle(const std::vector<std::string>& args) {
   Options o;
-  bool haveSeed = false;
-  if (int status = kExitOk; !ParseOptions(args, o, haveSeed, status)) return status;
+  if (int status = kExitOk; !ParseOptions(args, o, status)) return status;
 
   InitMath();
-  while (TheArena.GetNumRobots() > 0) TheArena.RemoveRobot(0);
-
   // The terminal sink reports the loading (compile errors with their lines)
   // and, in text mode, the battle; the JSON sink takes over for the battle.
   TerminalSink terminal;
   terminal.SetRobotNameFunction(
       [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
-  for (const std::string& path : o.robots) {
-    Robot robot;
-    const int status = ReadRobot(path, terminal, robot);
-    if (status != kExitOk) return status;
-    if (!TheArena.AddRobot(robot)) return kExitFailure;
-  }
-  for (const auto& t : o.teams) TheArena.GetPhysicalRobot(t.first).SetTeam(t.second);
-
-  const Word seed = haveSeed ? static_cast<Word>(o.seed) : static_cast<Word>(std::time(nullptr));
+  Word seed = 0;
+  if (const int status = LoadBattleSetup(o.setup, terminal, seed); status != kExitOk) return status;
+  const long long maxChronons = o.setup.maxChronons;
   Recording recording;
   std::string why;
   bool captured = false;
-  FightAndPrint(seed, o.print, BattleEnd(static_cast<UWord>(o.maxChronons), 0), [&] {
+  FightAndPrint(seed, o.print, BattleEnd(static_cast<UWord>(maxChronons), 0), [&] {
     TheArena.SetSeed(seed);
     TheArena.StartBattle(true, true);
     if (!o.record.empty())
-      captured = CaptureBattle(static_cast<UWord>(o.maxChronons), 0, o.robots, recording, why);
+      captured = CaptureBattle(static_cast<UWord>(maxChronons), 0, o.setup.robots, recording, why);
     return true;
   });
   TheArena.StopBattle();
@@ -252,7 +210,7 @@ int RunBattle(const std::vector<std::string>& args) {
 }
 
 const CommandRegistrar kRegistrar({"battle", kSynopsis,
-                                   "run one battle of robot files or sources and print its outcome", kHelp,
-                                   RunBattle, 40, true});
+                                   "run one battle of robot files or sources and print its outcome",
+                                   RunBattle, 40});
 
 }  // namespace

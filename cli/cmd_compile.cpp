@@ -188,6 +188,6 @@ int RunCompile(const std::vector<std::string>& args) {
 
 const CommandRegistrar kRegistrar({"compile", kSynopsis,
                                    "compile robot source text; print the words, their count or a listing",
-                                   kHelp, RunCompile, 10, true});
+                                   RunCompile, 10});
 
 }  // namespace

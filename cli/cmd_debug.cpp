@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/battle_print.h"
+#include "cli/battle_setup.h"
 #include "cli/command.h"
 #include "cli/command_line.h"
 #include "cli/input.h"
@@ -141,56 +142,22 @@ void Answer(DebugSession& session, const DebugStop& stop, const Source& source) 
 }
 
 struct Options {
-  long long seed = 0;
-  long long maxChronons = 10000;
+  BattleSetup setup;
   long long slot = 0;
-  std::vector<std::pair<UWord, UWord>> teams;
-  std::vector<std::string> robots;
 };
 
 // The battle's options as `battle` reads them, and --slot. False with the
 // exit status when the command line is not run.
-bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& haveSeed, int& status) {
+bool ParseOptions(const std::vector<std::string>& args, Options& o, int& status) {
   CommandLine line("debug", kSynopsis, kHelp);
-  const char kTeamProblem[] = "--team needs SLOT=TEAM, a slot from 0 to 5 and a team number";
-  std::vector<std::string> teams;
-  line.Number("--seed", INT32_MIN, INT32_MAX, o.seed, "--seed needs a number from -2147483648 to 2147483647");
-  line.Number("--max-chronons", 1, 4294967294LL, o.maxChronons,
-              "--max-chronons needs a number from 1 to 4294967294");
-  line.Texts("--team", teams, kTeamProblem);
+  DeclareBattleSetup(line, o.setup);
   line.Number("--slot", 0, 5, o.slot, "--slot needs a slot number from 0 to 5");
-  line.Operands(o.robots);
   if (!line.Parse(args, status)) return false;
-  haveSeed = line.Given("--seed");
   status = kExitUnreadable;
-  for (const std::string& v : teams) {
-    long long slot = 0, team = 0;
-    const std::string::size_type eq = v.find('=');
-    if (eq == std::string::npos || !ParseNumber(v.substr(0, eq), 0, 5, slot) ||
-        !ParseNumber(v.substr(eq + 1), 0, UINT32_MAX, team)) {
-      line.Usage(kTeamProblem);
-      return false;
-    }
-    o.teams.emplace_back(static_cast<UWord>(slot), static_cast<UWord>(team));
-  }
-  if (o.robots.empty()) {
-    line.Usage("no ROBOT given");
-    return false;
-  }
-  if (o.robots.size() > 6) {
-    line.Usage("at most six robots fight in the arena");
-    return false;
-  }
-  for (const auto& t : o.teams) {
-    if (t.first >= o.robots.size()) {
-      line.Usage("--team names slot " + std::to_string(t.first) + ", but there are only " +
-                 std::to_string(o.robots.size()) + " robots");
-      return false;
-    }
-  }
-  if (static_cast<std::size_t>(o.slot) >= o.robots.size()) {
+  if (!CheckBattleSetup(line, o.setup)) return false;
+  if (static_cast<std::size_t>(o.slot) >= o.setup.robots.size()) {
     line.Usage("--slot " + std::to_string(o.slot) + ", but there are only " +
-               std::to_string(o.robots.size()) + " robots");
+               std::to_string(o.setup.robots.size()) + " robots");
     return false;
   }
   status = kExitOk;
@@ -199,21 +166,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& haveSe
 
 int RunDebug(const std::vector<std::string>& args) {
   Options o;
-  bool haveSeed = false;
-  if (int status = kExitOk; !ParseOptions(args, o, haveSeed, status)) return status;
+  if (int status = kExitOk; !ParseOptions(args, o, status)) return status;
 
   InitMath();
-  while (TheArena.GetNumRobots() > 0) TheArena.RemoveRobot(0);
   TerminalSink terminal;
   terminal.SetRobotNameFunction(
       [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
-  for (const std::string& path : o.robots) {
-    Robot robot;
-    const int status = ReadRobot(path, terminal, robot);
-    if (status != kExitOk) return status;
-    if (!TheArena.AddRobot(robot)) return kExitFailure;
-  }
-  for (const auto& t : o.teams) TheArena.GetPhysicalRobot(t.first).SetTeam(t.second);
+  Word seed = 0;
+  if (const int status = LoadBattleSetup(o.setup, terminal, seed); status != kExitOk) return status;
   const UWord debuggee = static_cast<UWord>(o.slot);
 
   Source source;
@@ -227,10 +187,9 @@ int RunDebug(const std::vector<std::string>& args) {
     }
   }
 
-  const Word seed = haveSeed ? static_cast<Word>(o.seed) : static_cast<Word>(std::time(nullptr));
   TheArena.SetSeed(seed);
   TheArena.StartBattle(true, true);
-  DebugSession session(TheArena, debuggee, static_cast<UWord>(o.maxChronons));
+  DebugSession session(TheArena, debuggee, static_cast<UWord>(o.setup.maxChronons));
   Answer(session, session.Begin(), source);
   std::fflush(stdout);
 
@@ -301,6 +260,6 @@ const CommandRegistrar kRegistrar(
     {"debug", kSynopsis,
      "follow one robot of a battle word by word, forwards and back, from commands "
      "on standard input",
-     kHelp, RunDebug, 45, true});
+     RunDebug, 45});
 
 }  // namespace

@@ -123,7 +123,7 @@ int RunInfo(const std::vector<std::string>& args) {
 }
 
 const CommandRegistrar kRegistrar({"info", kSynopsis,
-                                   "describe a robot file: name, dates, hardware, price, code, icons", kHelp,
-                                   RunInfo, 30, true});
+                                   "describe a robot file: name, dates, hardware, price, code, icons",
+                                   RunInfo, 30});
 
 }  // namespace

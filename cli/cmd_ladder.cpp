@@ -699,6 +699,6 @@ int RunLadder(const std::vector<std::string>& args) {
 
 const CommandRegistrar kRegistrar({"ladder", kSynopsis,
                                    "win rates with confidence intervals over many battles, on every core",
-                                   kHelp, RunLadder, 55, true});
+                                   RunLadder, 55});
 
 }  // namespace

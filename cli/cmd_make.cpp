@@ -361,7 +361,7 @@ int RunMake(const std::vector<std::string>& args) {
   return robot.Save() ? kExitOk : kExitFailure;
 }
 
-const CommandRegistrar kRegistrar({"make", kSynopsis, "compile a robot source into a robot file", kHelp,
-                                   RunMake, 20, true});
+const CommandRegistrar kRegistrar({"make", kSynopsis, "compile a robot source into a robot file", RunMake,
+                                   20});
 
 }  // namespace

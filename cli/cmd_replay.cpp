@@ -84,7 +84,7 @@ int RunReplay(const std::vector<std::string>& args) {
 }
 
 const CommandRegistrar kRegistrar({"replay", kSynopsis,
-                                   "fight a recorded battle again and print it as battle did", kHelp,
-                                   RunReplay, 45, true});
+                                   "fight a recorded battle again and print it as battle did", RunReplay,
+                                   45});
 
 }  // namespace

@@ -468,6 +468,6 @@ int RunTournament(const std::vector<std::string>& args) {
 
 const CommandRegistrar kRegistrar({"tournament", kSynopsis,
                                    "run a whole tournament over robot files; write and print the report",
-                                   kHelp, RunTournament, 50, true});
+                                   RunTournament, 50});
 
 }  // namespace

@@ -1,5 +1,7 @@
 // gantrex-cli commands register themselves here: each command lives in its
 // own cmd_*.cpp file with a static CommandRegistrar, and main() dispatches.
+// run() reads its arguments with a CommandLine (cli/command_line.h), which
+// also answers --help and -h: `help COMMAND` runs `COMMAND --help`.
 #pragma once
 
 #include <string>
@@ -9,12 +11,8 @@ struct CliCommand {
   const char* name;                                  // "compile"
   const char* synopsis;                              // "compile [--count] FILE"
   const char* summary;                               // one line for --help
-  const char* help;                                  // the full text for `help COMMAND`
   int (*run)(const std::vector<std::string>& args);  // args after the name
   int order;                                         // position in the --help list
-  // Whether run() itself answers --help and -h (a command that reads its
-  // command line with CommandLine); otherwise main() prints `help`.
-  bool ownHelp = false;
 };
 
 std::vector<CliCommand>& CliCommands();

@@ -63,12 +63,6 @@ int PrintHelp(const std::string& text) {
   return StdoutWritten("the help text") ? kExitOk : kExitUnreadable;
 }
 
-// `help COMMAND` and `COMMAND --help`: the command's usage line and text.
-int CommandHelp(const CliCommand& c) {
-  if (c.ownHelp) return c.run({"--help"});
-  return PrintHelp(std::string("Usage: gantrex-cli ") + c.synopsis + "\n\n" + c.help);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,13 +95,10 @@ int main(int argc, char** argv) {
   if (first == "help") {
     if (args.size() < 2) return PrintHelp(tool.help());
     const CliCommand* c = Find(args[1]);
-    return c != nullptr ? CommandHelp(*c) : UnknownCommand(args[1]);
+    // The command prints its own help, as for `COMMAND --help`.
+    return c != nullptr ? c->run({"--help"}) : UnknownCommand(args[1]);
   }
   const CliCommand* c = Find(first);
   if (c == nullptr) return UnknownCommand(first);
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (!c->ownHelp)
-    for (const std::string& a : rest)
-      if (a == "--help" || a == "-h") return CommandHelp(*c);
-  return c->run(rest);
+  return c->run(std::vector<std::string>(args.begin() + 1, args.end()));
 }
