@@ -35,6 +35,7 @@
 #include "core/arena/random.h"
 #include "core/arena/robomath.h"
 #include "core/documents/safefile.h"
+#include "core/messages.h"
 
 using nlohmann::json;
 
@@ -448,9 +449,11 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
                  {"battles_per", s.battles}, {"max_chronons", s.maxChronons},
                  {"robots", robots},         {"matrix", {{"robots", names}, {"win_rate", rows}}},
                  {"battles", battles}};
-    return root.dump(2) + "\n";
+    return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   }
 
+  // Names as text shows them: control bytes as \xHH.
+  auto shown = [&](int index) { return VisibleText(name(index)); };
   std::ostringstream out;
   char line[512];
   std::snprintf(line, sizeof line,
@@ -458,7 +461,7 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
                 plan.size(), s.size, s.seed, s.maxChronons);
   out << line;
   std::size_t width = 5;
-  for (const std::string& n : s.names) width = std::max(width, n.size());
+  for (const std::string& n : s.names) width = std::max(width, VisibleText(n).size());
   const int w = static_cast<int>(width);
   std::snprintf(line, sizeof line, "%-4s  %-*s  %7s  %6s  %6s  %6s  %8s  %-15s  %s\n", "Rank", w, "Robot",
                 "Battles", "Wins", "Draws", "Losses", "Win rate", "95% interval", "Mean survival");
@@ -467,7 +470,7 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
     const Standing& st = ranked[i];
     const std::string interval = Percent(st.low) + " - " + Percent(st.high);
     std::snprintf(line, sizeof line, "%-4zu  %-*s  %7lld  %6lld  %6lld  %6lld  %8s  %-15s  %.1f\n", i + 1, w,
-                  name(st.index).c_str(), st.battles, st.wins, st.draws, st.losses,
+                  shown(st.index).c_str(), st.battles, st.wins, st.draws, st.losses,
                   Percent(st.winRate).c_str(), interval.c_str(), st.meanSurvival);
     out << line;
   }
@@ -475,12 +478,12 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
   std::snprintf(line, sizeof line, "%-*s", w, "");
   out << line;
   for (const Standing& b : ranked) {
-    std::snprintf(line, sizeof line, "  %*s", w, name(b.index).c_str());
+    std::snprintf(line, sizeof line, "  %*s", w, shown(b.index).c_str());
     out << line;
   }
   out << "\n";
   for (const Standing& a : ranked) {
-    std::snprintf(line, sizeof line, "%-*s", w, name(a.index).c_str());
+    std::snprintf(line, sizeof line, "%-*s", w, shown(a.index).c_str());
     out << line;
     for (const Standing& b : ranked) {
       const auto ai = static_cast<std::size_t>(a.index), bi = static_cast<std::size_t>(b.index);
@@ -500,7 +503,7 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
       s.maxChronons);
   out << line;
   for (const Standing& st : ranked) {
-    out << name(st.index) << ":";
+    out << shown(st.index) << ":";
     if (st.lostSeeds.empty()) out << " none";
     for (std::size_t i = 0; i < st.lostSeeds.size() && i < 10; ++i) out << " " << st.lostSeeds[i];
     if (st.lostSeeds.size() > 10) out << " ... and " << st.lostSeeds.size() - 10 << " more";
@@ -690,7 +693,8 @@ int RunLadder(const std::vector<std::string>& args) {
                        {"settings", s.ToJson()},
                        {"shard", {shard, shards}},
                        {"results", ResultsToJson(results)}};
-    if (!WriteText(out, part.dump(1) + "\n")) return kExitUnreadable;
+    if (!WriteText(out, part.dump(1, ' ', false, json::error_handler_t::replace) + "\n"))
+      return kExitUnreadable;
   }
   if (sharded) return kExitOk;
   std::fputs(Report(s, plan, results, asJson).c_str(), stdout);

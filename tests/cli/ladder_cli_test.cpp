@@ -172,4 +172,32 @@ TEST(LadderCli, BadInputIsRefused) {
   }
 }
 
+// A robot's name may hold any byte: the JSON output and the partial results
+// carry bytes that are not UTF-8 as U+FFFD (they made the ladder abort), the
+// text shows control bytes as \xHH.
+TEST(LadderCli, NamesThatAreNotUtf8) {
+  const std::string bot = TempPath("gx_ladder_cli_", "odd.bot");
+  const CliRun made = RunCli("make", {"--name", "Odd\xff\x1b", SourceDir() + "/robots/src/castor.txt", bot});
+  ASSERT_EQ(made.exitCode, 2) << made.err;  // a control byte is refused by make
+  ASSERT_EQ(RunCli("make", {"--name", "Odd\xff", SourceDir() + "/robots/src/castor.txt", bot}).exitCode, 0);
+  const std::vector<std::string> settings = {"--seed",         "5",  "--battles", "2",
+                                             "--max-chronons", "40", "--jobs",    "1"};
+  const CliRun json = RunCli("ladder", With(With(settings, {"--json", bot}), {Bot("pollux")}));
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  bool found = false;
+  for (const auto& r : j["robots"]) found = found || r["name"] == "Odd\xef\xbf\xbd";
+  EXPECT_TRUE(found) << json.out;
+
+  const std::string part = TempPath("gx_ladder_cli_", "part.json");
+  const CliRun shard =
+      RunCli("ladder", With(With(settings, {"--shard", "1/1", "--out", part, bot}), {Bot("pollux")}));
+  ASSERT_EQ(shard.exitCode, 0) << shard.err;
+  const CliRun merged = RunCli("ladder", {"--merge", part, "--json"});
+  ASSERT_EQ(merged.exitCode, 0) << merged.err;
+  EXPECT_EQ(merged.out, json.out);
+  std::remove(part.c_str());
+  std::remove(bot.c_str());
+}
+
 }  // namespace
