@@ -64,6 +64,16 @@ bool DebugSession::BeforeWord(const CPU& probed) {
       if (position != targetPosition) return false;
       reason = StopReason::kStep;
       return true;
+    case Mode::kScanBack:
+      if (position >= targetPosition) {
+        reason = StopReason::kStep;
+        return true;
+      }
+      if (afterDebug || breakpoints.count(pc) > 0) {
+        scanFound = position;
+        scanReason = afterDebug ? StopReason::kDebug : StopReason::kBreakpoint;
+      }
+      return false;
     default:
       break;
   }
@@ -171,4 +181,24 @@ DebugStop DebugSession::BackChronon() {
     target = t.position;
   }
   return Rerun(target);
+}
+
+DebugStop DebugSession::BackContinue() {
+  if (stop.position == 0) return Back();
+  // One run from the start finds the latest stop before this one, a second
+  // one goes there.
+  run.Restart();
+  words = 0;
+  lastWasDebug = false;
+  lastAddress = -1;
+  mode = Mode::kScanBack;
+  targetPosition = stop.position;
+  scanFound = 0;
+  scanReason = StopReason::kStart;
+  RunUntilStop();
+  const uint64_t target = scanFound;
+  const StopReason why = scanReason;
+  Rerun(target);
+  if (target > 0 && stop.position == target) stop.reason = why;
+  return stop;
 }

@@ -25,6 +25,8 @@
 //   Back          before the previous word (at the start: the start again)
 //   BackChronon   before the debuggee's first word of the latest chronon
 //                 before the current one in which it ran
+//   BackContinue  the latest earlier stop Continue would have made (a
+//                 breakpoint, after a `debug` word), or the start
 // Going forwards, every command also stops after the debuggee's `debug`
 // word (kDebug), at a breakpoint (kBreakpoint; Step excepted), at the end of
 // the chronon in which the debuggee died (kDeath) and at the end of the
@@ -77,6 +79,7 @@ class DebugSession : private CpuProbe {
   DebugStop RunTo(const std::vector<Word>& addresses);
   DebugStop Back();
   DebugStop BackChronon();
+  DebugStop BackContinue();
 
   // Breakpoints on addresses of the debuggee's code.
   void SetBreakpoint(Word address) { breakpoints.insert(address); }
@@ -101,7 +104,7 @@ class DebugSession : private CpuProbe {
   bool ReadRegister(Word reg, Word* value);
 
  private:
-  enum class Mode { kFree, kToPosition, kStep, kChronon, kContinue, kRunTo };
+  enum class Mode { kFree, kToPosition, kStep, kChronon, kContinue, kRunTo, kScanBack };
 
   bool BeforeWord(const CPU& cpu) override;
   // Runs forwards in `mode` until a stop.
@@ -127,6 +130,8 @@ class DebugSession : private CpuProbe {
   uint64_t words = 0;           // BeforeWord calls in this run from the start
   uint64_t targetPosition = 0;  // kToPosition, kStep
   UWord fromChronon = 0;        // kChronon: stop in a later chronon
+  uint64_t scanFound = 0;       // kScanBack: the latest stop Continue would make
+  StopReason scanReason = StopReason::kStart;
   StopReason reason = StopReason::kStep;
   bool lastWasDebug = false;  // the word last let through is `debug`
   Word lastAddress = -1;      // the word last let through

@@ -120,6 +120,14 @@ TEST_F(SessionTest, DebugWordPausesAfterItself) {
   ExpectStop(session.Step(), {StopReason::kStep, 2, 3}, "step");
   ExpectStop(session.NextChronon(), {StopReason::kStep, 3, 5}, "next chronon");
   ExpectStop(session.NextChronon(), {StopReason::kDebug, 3, 2}, "a debug word on the way");
+  // Back to the stops continue made, latest first, then the start.
+  ExpectStop(session.BackContinue(), {StopReason::kDebug, 2, 2}, "back to the second debug");
+  session.SetBreakpoint(3);
+  ExpectStop(session.Continue(), {StopReason::kBreakpoint, 2, 3}, "on to the breakpoint");
+  ExpectStop(session.BackContinue(), {StopReason::kDebug, 2, 2}, "back to the debug before it");
+  ExpectStop(session.BackContinue(), {StopReason::kBreakpoint, 1, 3}, "back to a breakpoint");
+  ExpectStop(session.BackContinue(), {StopReason::kDebug, 1, 2}, "back to the first debug");
+  ExpectStop(session.BackContinue(), {StopReason::kStart, 1, 0}, "back to the start");
 }
 
 TEST_F(SessionTest, DebugWordChangesNothing) {

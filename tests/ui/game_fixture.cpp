@@ -3,9 +3,13 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/config.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstdio>
@@ -17,9 +21,9 @@
 #include "core/documents/robot.h"
 #include "core/tournament/tournament.h"
 #include "support/paths.h"
+#include "ui/datapath.h"
 #include "ui/shell/app.h"
 #include "ui/shell/commands.h"
-#include "ui/datapath.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
 #include "ui/shell/prefs.h"
@@ -230,4 +234,26 @@ int GameTest::RunBattleToEnd(int limit) {
     ++idles;
   }
   return idles;
+}
+
+// Saves what the screen shows of a window.
+bool CaptureWindow(wxWindow* window, const std::string& path) {
+  window->Raise();
+  window->Refresh();
+  window->Update();
+  // The window must be mapped and painted before the screen shows it.
+  for (int i = 0; i < 10; ++i) {
+    Pump();
+    wxTheApp->Yield(true);
+    wxMilliSleep(20);
+  }
+  wxRect area = window->GetScreenRect();
+  wxBitmap shot(area.GetWidth(), area.GetHeight());
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+  }
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  return shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
 }

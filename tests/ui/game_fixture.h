@@ -15,6 +15,8 @@
 
 #include "ui/prompter.h"
 
+class wxWindow;
+
 struct AskedMessage {
   wxString text;
   wxString caption;
@@ -110,6 +112,10 @@ class GameTest : public ::testing::Test {
   std::string scratch;
   bool started = false;
 };
+
+// Saves what the screen shows of a window as a PNG file (a test artefact for
+// people to look at); false when it cannot be written.
+bool CaptureWindow(wxWindow* window, const std::string& path);
 
 // The build's data folder (dialog resources, pictures, help book).
 std::string GameDataFolder();

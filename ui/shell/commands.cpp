@@ -31,6 +31,7 @@
 #include "ui/stations/UIhard.h"
 #include "ui/stations/UIicon.h"
 #include "ui/stations/UIsound.h"
+#include "ui/stations/debugger.h"
 #include "ui/stations/editor.h"
 
 namespace {
@@ -39,7 +40,9 @@ std::string ToPath(const wxString& text) { return std::string(text.fn_str()); }
 
 bool RobotSelected() { return SelectedRobot >= 0 && TheArena.IsRobot(static_cast<UWord>(SelectedRobot)); }
 Robot& Selected() { return TheArena.GetRobot(static_cast<UWord>(SelectedRobot)); }
-bool BattleInProgress() { return TournamentManager.GetBattleState(); }
+// A battle runs, or the debugger holds one (also after its end, until it is
+// stopped).
+bool BattleInProgress() { return TournamentManager.GetBattleState() || Debugger.HoldsBattle(); }
 bool ArenaCurrent() { return CurrentStation == kStationArena; }
 bool Room() { return TheArena.GetNumRobots() < TheArena.GetMaxRobots(); }
 
@@ -164,6 +167,13 @@ ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !BattleInPro
 ItemState DisplayRule(int id) { return Checked(CombatDisplay == id); }
 ItemState CombatSpeedRule(int id) { return Checked(CombatSpeed == SpeedOfCommand(id)); }
 ItemState NoBattleRule(int) { return Enabled(!BattleInProgress()); }
+// Checked while the selected robot is the debuggee.
+ItemState UseDebuggerRule(int) {
+  ItemState state = Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected());
+  state.setCheck = true;
+  state.check = RobotSelected() && TheArena.GetDebuggee() == static_cast<Word>(SelectedRobot);
+  return state;
+}
 
 // ---------------------------------------------------------------------------
 // File menu
@@ -281,6 +291,7 @@ void Exit() {
   HardwareStore.Destroy();
   IconFactory.Destroy();
   RecordingStudio.Destroy();
+  Debugger.Destroy();
 }
 
 // ---------------------------------------------------------------------------
@@ -342,6 +353,13 @@ bool ReadTeam(const wxString& text, UWord* team) {
   if (!digits.ToULongLong(&value) || value > 0xFFFFFFFFull) return false;
   *team = static_cast<UWord>(value);
   return true;
+}
+
+// The selected robot becomes the debuggee of the next battles, or stops
+// being it.
+void UseDebugger() {
+  const bool chosen = TheArena.GetDebuggee() == static_cast<Word>(SelectedRobot);
+  Debugger.UseRobot(chosen ? -1 : SelectedRobot);
 }
 
 void SetTeam() {
@@ -570,7 +588,8 @@ const CommandRow kCommandRows[] = {
      "Alt+H"},
     {kCmdReplayBattle, kArenaMenu, "", kNoItem, false, true, BattleRule, StartOrStopBattle, "Ctrl+B,Ctrl+H"},
     {kCmdSetTeam, kArenaMenu, "Set Tea&m...", kPlainItem, true, true, ArenaRobotNoBattleRule, Run<SetTeam>},
-    {kCmdUseDebugger, kArenaMenu, "Use &Debugger", kCheckItem, false, false, nullptr, nullptr},
+    {kCmdUseDebugger, kArenaMenu, "Use &Debugger", kCheckItem, false, false, UseDebuggerRule,
+     Run<UseDebugger>},
     {kCmdZoomIn, kArenaMenu, "Zoom &In", kPlainItem, true, true, ArenaRule, Run<ZoomIn>},
     {kCmdZoomOut, kArenaMenu, "Zoom &Out", kPlainItem, false, true, ZoomOutRule, Run<ZoomOut>},
     {kCmdZoomFit, kArenaMenu, "&Fit", kCheckItem, false, true, ZoomFitRule, Run<ZoomFit>},

@@ -21,6 +21,7 @@
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
 #include "ui/stations/UIicon.h"
+#include "ui/stations/debugger.h"
 
 namespace {
 
@@ -182,7 +183,11 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
     tournamentRunning = false;
     TournamentEnded();
   }
-  if (TournamentManager.GetBattleState()) {
+  if (Debugger.HoldsBattle()) {
+    // The debugger moves the battle by its commands only; a robot error
+    // answered by stopping the battle stops it here.
+    if (BattleStopRequested) StopBattleNow(true);
+  } else if (TournamentManager.GetBattleState()) {
     event.RequestMore();
     if (CombatSpeed == 240) {
       // Fastest runs as many chronons as fit in a slice of time, then draws

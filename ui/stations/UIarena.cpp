@@ -543,8 +543,9 @@ void cArena::Resize() {
 }
 
 void cArena::StartBattle(bool sameSeed) {
-  if (TheArena.GetDebuggee() != -1) Debugger.Init();
   TournamentManager.StartBattle(sameSeed);
+  // The debugger takes the battle before its first chronon.
+  if (TheArena.GetDebuggee() != -1 && TournamentManager.GetBattleState()) Debugger.Init();
 }
 
 void cArena::StopBattle() {
