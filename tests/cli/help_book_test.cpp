@@ -165,6 +165,16 @@ TEST(HelpBook, EveryLinkLeadsToAPageOfTheBook) {
   }
 }
 
+// The debugger's page names every key of its window and every command of
+// gantrex-cli debug.
+TEST(HelpBook, DebuggerPageNamesItsKeysAndCommands) {
+  const std::string page = PlainText(ReadFile(HelpDir() + "debugger.html"));
+  for (const char* word : {"Arena > Use Debugger", "F5", "F10", "F11", "Shift+F5", "Shift+F10", "Shift+F11",
+                           "step", "chronon", "continue", "back", "back-chronon", "break LINE", "delete LINE",
+                           "stack", "print NAME", "quit", "gantrex-cli help debug"})
+    EXPECT_NE(page.find(word), std::string::npos) << word;
+}
+
 TEST(HelpBook, EveryKeywordIsIndexedAndExplained) {
   const std::string index = ReadFile(HelpDir() + "help.hhk");
   const std::string operators = ReadFile(HelpDir() + "operators.html");
