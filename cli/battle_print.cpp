@@ -155,6 +155,15 @@ class EventPrinter : public BattleListener {
         o["shield"] = e.shield;
         o["instruction"] =
             e.cause == DeathCause::kError ? Json(static_cast<long long>(e.address) + 1) : Json();
+        if (json_ && e.cause == DeathCause::kError) {
+          // Where the failing word was written, when the source is known.
+          const SourceLocation* at = TheArena.GetRobot(static_cast<UWord>(e.robot)).LocateWord(e.address);
+          if (at != nullptr) {
+            o["line"] = at->line;
+            o["column"] = at->column;
+            o["token"] = at->token;
+          }
+        }
         break;
       }
       case BattleEventKind::kSignal:
@@ -243,6 +252,18 @@ void PrintBattleOutcome(long long chronons) {
                 static_cast<long>(cpu.GetVariable(bytecode::RegisterWord(REG_SHIELD))));
   }
   std::printf("Chronons: %lld\n", chronons);
+}
+
+std::string ErrorPlace(int slot, Word address) {
+  if (slot < 0 || !TheArena.IsRobot(static_cast<UWord>(slot))) return std::string();
+  const SourceLocation* at = TheArena.GetRobot(static_cast<UWord>(slot)).LocateWord(address);
+  return at != nullptr ? PlaceText(*at) : std::string();
+}
+
+void ShowBattleRobots(TerminalSink& terminal) {
+  terminal.SetRobotNameFunction(
+      [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
+  terminal.SetErrorPlaceFunction(ErrorPlace);
 }
 
 bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,

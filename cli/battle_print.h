@@ -43,3 +43,10 @@ void PrintBattleOutcome(long long chronons);
 
 // The name of the robot in an arena slot ("" when there is none).
 std::string RobotName(UWord slot);
+
+// Where the word at `address` of the robot in `slot` was written, as
+// "line L column C: TOKEN"; "" when its source is not known.
+std::string ErrorPlace(int slot, Word address);
+
+// Names robots and the places of their errors in a battle's messages.
+void ShowBattleRobots(TerminalSink& terminal);

@@ -73,6 +73,9 @@ const char kHelp[] =
     "  Robot NAME prints VALUE                   a robot's print, as it happens\n"
     "  Robot NAME error: TEXT at instruction N.  a robot's run-time error, which\n"
     "                                            kills it (N counts from 1)\n"
+    "    at line L column C: TOKEN               where that instruction was written,\n"
+    "                                            when the robot's source is known\n"
+    "                                            and gives its code\n"
     "  the trace lines of --trace, after each chronon\n"
     "then, one line per robot in slot order, tab-separated:\n"
     "  NAME  FATE  DIED  DAMAGE  ENERGY  SHIELD\n"
@@ -132,7 +135,8 @@ const char kHelp[] =
     "  \"battle_events\": [{\"chronon\": C, \"kind\": KIND, \"robot\": SLOT,\n"
     "                     and the fields above by name in lower case}, ...]\n"
     "with munition names as they are (\"rocket grenade\") and the fields that\n"
-    "do not apply left out.\n"
+    "do not apply left out; a death by an error also has \"line\", \"column\"\n"
+    "and \"token\" where its source is known.\n"
     "\n"
     "Messages about the robots' files (a robot file that does not load, compile\n"
     "errors as FILE:LINE:COLUMN: error: TEXT) go to standard error.\n"
@@ -186,8 +190,7 @@ int RunBattle(const std::vector<std::string>& args) {
   // The terminal sink reports the loading (compile errors with their lines)
   // and, in text mode, the battle; the JSON sink takes over for the battle.
   TerminalSink terminal;
-  terminal.SetRobotNameFunction(
-      [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
+  ShowBattleRobots(terminal);
   Word seed = 0;
   if (const int status = LoadBattleSetup(o.setup, terminal, seed); status != kExitOk) return status;
   const long long maxChronons = o.setup.maxChronons;

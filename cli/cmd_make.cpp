@@ -16,6 +16,7 @@
 #include "cli/terminal_sink.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
+#include "core/language/lint.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ const char kHelp[] =
     "icon date too when icons are given. When OUT.bot already exists it is\n"
     "replaced only once the new file is complete, and the old one is kept under\n"
     "the backup name (OUT.bak), as the game does when it saves a robot.\n"
+    "\n"
+    "A source that compiles may still draw lint warnings, written to standard\n"
+    "error as FILE:LINE:COLUMN: warning: TEXT as `compile` writes them; the\n"
+    "robot file is written all the same.\n"
     "\n"
     "Messages and exit status:\n"
     "  0  the robot file was written.\n"
@@ -341,6 +346,10 @@ int RunMake(const std::vector<std::string>& args) {
   }
   robot.SetSource(source.c_str());
   if (!robot.Compile()) return kExitFailure;
+  // Lint warnings as `compile` writes them; they never stop the robot.
+  for (const LintWarning& w : LintRobot(source.c_str()))
+    std::fprintf(stderr, "%s:%d:%d: warning: %s\n", VisibleText(sourcePath).c_str(),
+                 static_cast<int>(w.at.line), static_cast<int>(w.at.column), VisibleText(w.text).c_str());
 
   for (const IconOption& icon : icons) {
     std::vector<unsigned char> pixels;

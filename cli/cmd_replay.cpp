@@ -61,8 +61,7 @@ int RunReplay(const std::vector<std::string>& args) {
   if (files.size() != 1) return line.Usage(files.empty() ? "no RECORDING given" : "give one RECORDING");
 
   TerminalSink terminal;
-  terminal.SetRobotNameFunction(
-      [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
+  ShowBattleRobots(terminal);
   Recording recording;
   std::string why;
   if (!ReadRecording(files[0], recording, why)) {

@@ -32,6 +32,10 @@ void TerminalSink::SetRobotNameFunction(std::function<std::string(int)> name) {
   robotName_ = std::move(name);
 }
 
+void TerminalSink::SetErrorPlaceFunction(std::function<std::string(int, Word)> place) {
+  errorPlace_ = std::move(place);
+}
+
 void TerminalSink::Notify(const std::string& text) { std::fprintf(out_, "%s\n", VisibleText(text).c_str()); }
 
 void TerminalSink::Error(const std::string& text) {
@@ -43,13 +47,15 @@ void TerminalSink::RobotPrint(const std::string& text) {
   std::fprintf(out_, "%s\n", VisibleText(text).c_str());
 }
 
-void TerminalSink::RobotError(const std::string& text, int robot, Word) {
+void TerminalSink::RobotError(const std::string& text, int robot, Word instruction) {
   std::string message = text;
   const std::size_t question = sizeof kGoToError - 1;
   if (message.size() >= question && message.compare(message.size() - question, question, kGoToError) == 0)
     message.resize(message.size() - question);
   const std::string name = robotName_ ? robotName_(robot) : std::string();
   std::fprintf(out_, "Robot %s error: %s\n", VisibleText(name).c_str(), VisibleText(message).c_str());
+  const std::string place = errorPlace_ ? errorPlace_(robot, instruction) : std::string();
+  if (!place.empty()) std::fprintf(out_, "  at %s\n", VisibleText(place).c_str());
 }
 
 void TerminalSink::CompileError(const std::string& text, long position, long) {

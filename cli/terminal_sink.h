@@ -6,6 +6,8 @@
 //   Notify           "TEXT"                                 stdout
 //   RobotPrint       "TEXT" (already "Robot NAME prints V") stdout
 //   RobotError       "Robot NAME error: TEXT at instruction N."  stdout
+//                    then, where the source is known,
+//                    "  at line L column C: TOKEN"          stdout
 //   CompileError     "FILE:LINE:COLUMN: error: TEXT"        stderr
 //   CompileWarning   "FILE:LINE:COLUMN: warning: TEXT"      stderr (at the end of the text)
 // Control bytes in every text are shown as \xHH (VisibleText), so that one
@@ -41,6 +43,9 @@ class TerminalSink : public MessageSink {
   void SetSource(const std::string& fileName, const std::string& text);
   // Names the robot of an arena slot in robot errors; without it the name is empty.
   void SetRobotNameFunction(std::function<std::string(int slot)> name);
+  // Names the source place of a robot error's instruction ("line L column
+  // C: TOKEN", see PlaceText; "" when unknown); without it no place is shown.
+  void SetErrorPlaceFunction(std::function<std::string(int slot, Word instruction)> place);
 
   void Notify(const std::string& text) override;
   void Error(const std::string& text) override;
@@ -60,6 +65,7 @@ class TerminalSink : public MessageSink {
   std::string fileName_;
   std::string source_;
   std::function<std::string(int)> robotName_;
+  std::function<std::string(int, Word)> errorPlace_;
   MessageSink* previous_ = nullptr;
   int errors_ = 0;
 };

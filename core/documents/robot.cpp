@@ -111,6 +111,12 @@ const SourceMap* Robot::GetSourceMap() const {
   return sourceMap_.get();
 }
 
+const SourceLocation* Robot::LocateWord(Word address) const {
+  const SourceMap* map = GetSourceMap();
+  if (map == nullptr || !hasCode_ || !map->Matches(code_.data(), GetCodeLength())) return nullptr;
+  return map->At(address);
+}
+
 namespace {
 
 // Copies text into a robot's text field; without memory the old text stays.

@@ -86,6 +86,10 @@ class Robot {
   // map describes the source, not necessarily the code the robot holds (a
   // robot file may carry code from another source): check Matches().
   const SourceMap* GetSourceMap() const;
+  // Where the word at `address` of the robot's code was written: nullptr
+  // when the robot has no source, its source does not compile to the code
+  // it holds, or the address is outside the code.
+  const SourceLocation* LocateWord(Word address) const;
 
   HARDWARE GetHardware() const { return hardware_; }
   void SetHardware(const HARDWARE& hw);

@@ -42,6 +42,11 @@ LineColumn LineColumnOf(const char* text, unsigned long size, unsigned long posi
   return LineCounter(text, size).At(position);
 }
 
+std::string PlaceText(const SourceLocation& at) {
+  return "line " + std::to_string(at.line) + " column " + std::to_string(at.column) + ": " +
+         (at.token.empty() ? std::string("the end of the program") : at.token);
+}
+
 const SourceLocation* SourceMap::At(Word address) const {
   if (address < 0 || address >= Size()) return nullptr;
   return &locations_[static_cast<std::size_t>(address)];

@@ -66,6 +66,11 @@ class SourceMapBuilder {
                     const std::vector<Word>& code, SourceMap& map);
 };
 
+// How a place in the source is named to the player, after "at ":
+// "line 12 column 5: fire'" (the token as written; "the end of the
+// program" for END, which has none).
+std::string PlaceText(const SourceLocation& at);
+
 // Compiles `source` without any message and fills `map`. False (and `map`
 // empty) when the source does not compile.
 bool BuildSourceMap(const char* source, SourceMap& map);

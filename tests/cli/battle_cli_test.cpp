@@ -109,6 +109,7 @@ TEST(BattleCli, PrintsAndErrorsInOrder) {
             "Robot talker prints 5\n"
             "Robot talker prints 6\n"
             "Robot talker error: Stack underflow at instruction 6.\n"
+            "  at line 2 column 4: pull\n"
             "talker\tBuggy\t1\t0\t120\t50\n"
             "Chronons: 1\n");
   EXPECT_EQ(run.err, "");
@@ -274,7 +275,8 @@ TEST(BattleCli, EventsExplainTheBattle) {
   EXPECT_EQ(rest, plain.out);
   // The talker's error line, then its death with the same instruction.
   const std::string error =
-      "Robot talker error: Stack underflow at instruction 4.\nevent 1 death 5 error -1 - ";
+      "Robot talker error: Stack underflow at instruction 4.\n  at line 1 column 11: pull\nevent 1 death 5 "
+      "error -1 - ";
   EXPECT_NE(text.out.find(error), std::string::npos) << text.out;
 
   std::vector<std::string> jsonArgs = args;
@@ -290,6 +292,8 @@ TEST(BattleCli, EventsExplainTheBattle) {
     const auto& e = list[i];
     std::vector<std::string> fromJson;
     for (const auto& [key, value] : e.items()) {
+      // The place of an error is the text's "  at" line, not a field.
+      if (key == "line" || key == "column" || key == "token") continue;
       std::string v = value.is_string() ? value.get<std::string>() : value.dump();
       for (char& c : v)
         if (c == ' ') c = '-';
@@ -309,6 +313,57 @@ TEST(BattleCli, EventsExplainTheBattle) {
   without.erase("battle_events");
   jsonArgs.erase(std::find(jsonArgs.begin(), jsonArgs.end(), "--events"));
   EXPECT_EQ(nlohmann::ordered_json::parse(RunCli("battle", jsonArgs).out), without);
+}
+
+// After a robot's error line, where the failing word was written: the token
+// as written, the column counting bytes; a robot file carries its source,
+// but only a source that gives the file's code is trusted.
+TEST(BattleCli, ARobotErrorNamesItsPlaceInTheSource) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string error;  // the error line and the line after it
+  };
+  const std::vector<Case> cases = {
+      {"talker", "5 print\n  0 pull\n",
+       "Robot talker error: Stack underflow at instruction 4.\n  at line 2 column 5: pull\n"},
+      {"divider", "{ a comment }\nx: 1 0 /\r\nx jump\n",
+       "Robot divider error: Division by zero at instruction 3.\n  at line 2 column 8: /\n"},
+      {"beamer", "#!!define zap store\n\t15 Laser' zap\n",
+       "Robot beamer error: Laser not equipped at instruction 3.\n  at line 2 column 12: zap\n"}};
+  for (const Case& c : cases) {
+    const std::string path = WriteSource(c.name, c.source);
+    const CliRun run = RunCli("battle", {"--seed", "1", "--max-chronons", "3", path});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(c.error), std::string::npos) << c.name << "\n" << run.out;
+    // The same robot as a robot file made from its source.
+    const std::string bot = path.substr(0, path.size() - 4) + ".bot";
+    const CliRun made = RunCli("make", {"--name", c.name, path, bot});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const CliRun fromFile = RunCli("battle", {"--seed", "1", "--max-chronons", "3", bot});
+    EXPECT_NE(fromFile.out.find(c.error), std::string::npos) << c.name << "\n" << fromFile.out;
+  }
+  // A robot file whose source was changed after its code was made (the same
+  // length, another number) gets its error line alone.
+  const std::string path = WriteSource("stale", "1 0 /\n");
+  const std::string bot = path.substr(0, path.size() - 4) + ".bot";
+  ASSERT_EQ(RunCli("make", {"--name", "stale", path, bot}).exitCode, 0);
+  std::string file;
+  {
+    std::ifstream in(bot, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    file = text.str();
+  }
+  const std::size_t at = file.find("SOURCE_CODE 6 1 0 /");
+  ASSERT_NE(at, std::string::npos) << file;
+  file[at + std::string("SOURCE_CODE 6 ").size()] = '2';
+  std::ofstream(bot, std::ios::binary) << file;
+  const CliRun stale = RunCli("battle", {"--seed", "1", "--max-chronons", "3", bot});
+  ASSERT_EQ(stale.exitCode, 0) << stale.err;
+  EXPECT_NE(stale.out.find("Robot stale error: Division by zero at instruction 3.\n"), std::string::npos)
+      << stale.out;
+  EXPECT_EQ(stale.out.find("  at line"), std::string::npos) << stale.out;
 }
 
 }  // namespace

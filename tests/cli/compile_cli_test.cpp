@@ -1,6 +1,7 @@
 // gantrex-cli compile, run as a separate process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,20 @@ TEST(CompileCli, LintWarningsOnStderr) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "8\n");
   EXPECT_NE(run.err.find(":2:8: warning: "), std::string::npos);
+}
+
+// make writes the same warnings as compile and writes the robot all the same.
+TEST(CompileCli, MakeWritesTheLintWarningsToo) {
+  const std::string path = WriteTemp("lint_make.txt", "s: 5 aim store\r\ns jump 7\r\n");
+  const std::string bot = TempPath(kTempPrefix, "lint_make.bot");
+  const CliRun compile = RunCli({"compile", path});
+  const CliRun make = RunCli({"make", "--name", "Linty", path, bot});
+  EXPECT_EQ(make.exitCode, 0) << make.err;
+  EXPECT_FALSE(compile.err.empty());
+  EXPECT_EQ(make.err, compile.err);
+  EXPECT_EQ(make.out, "");
+  EXPECT_EQ(RunCli({"info", bot}).exitCode, 0);
+  std::remove(bot.c_str());
 }
 
 TEST(CompileCli, UnreadableFileOrBadCommandLineExitTwo) {

@@ -156,7 +156,8 @@ TEST_F(BattleTest, RobotErrorAnsweredYesShowsTheFaultOnTheDraftingBoard) {
   for (int i = 0; i < 5 && CurrentStation == kStationArena; ++i) Idle();
   std::vector<wxString> errors = prompter.ErrorTexts();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(errors[0].EndsWith(" at instruction 3.  Go to error?")) << errors[0];
+  // The message names the place in the source, as the command line does.
+  EXPECT_TRUE(errors[0].EndsWith(" at instruction 3.\nat line 2 column 5: /\n\nGo to error?")) << errors[0];
   EXPECT_EQ(prompter.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
   EXPECT_FALSE(TournamentManager.GetBattleState());
   EXPECT_EQ(CurrentStation, kStationDraftingBoard);

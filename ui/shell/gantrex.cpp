@@ -49,6 +49,16 @@ void GuiMessageSink::RobotError(const std::string& text, int robot, Word instruc
     const char* name = TheArena.GetRobot(static_cast<UWord>(robot)).GetRobotName();
     if (name != nullptr && *name != '\0') named = std::string("Robot ") + name + ": " + text;
   }
+  // Where the failing word was written, as the command-line tool says it:
+  // "at line L column C: TOKEN", on a line of its own before the question.
+  const SourceLocation* at = robot >= 0 && TheArena.IsRobot(static_cast<UWord>(robot))
+                                 ? TheArena.GetRobot(static_cast<UWord>(robot)).LocateWord(instruction)
+                                 : nullptr;
+  static const std::string question = "  Go to error?";
+  if (at != nullptr && named.size() >= question.size() &&
+      named.compare(named.size() - question.size(), question.size(), question) == 0)
+    named.replace(named.size() - question.size(), question.size(),
+                  "\nat " + PlaceText(*at) + "\n\nGo to error?");
   int answer = Box(named, "Error", wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
   if (answer == wxID_YES) GoToRobotError(robot, instruction);
 }
