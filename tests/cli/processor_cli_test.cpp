@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,9 @@ TEST(ProcessorCli, BattlePrintsWhatTheUnitTestsExpect) {
   for (Word v : expected) want.push_back("Robot prog prints " + std::to_string(v));
   want.push_back("Robot prog error: Division by zero at instruction " + std::to_string(faultInstruction) +
                  ".");
+  // The division is the last line's third token.
+  const long lastLine = static_cast<long>(std::count(source.begin(), source.end(), '\n'));
+  want.push_back("  at line " + std::to_string(lastLine) + " column 5: /");
   ASSERT_GE(lines.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(want.size())), want);
   EXPECT_NE(lines[want.size()].find("prog\tBuggy"), std::string::npos) << lines[want.size()];

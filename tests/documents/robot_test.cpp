@@ -303,4 +303,28 @@ TEST(Robot, SourceMapFollowsTheSource) {
   EXPECT_TRUE(sink.messages.empty());
 }
 
+// A word of the robot's code is placed in its source only while that source
+// gives the code the robot holds.
+TEST(Robot, LocateWordTrustsOnlyTheSourceOfTheCode) {
+  RecordingSink sink;
+  Robot robot;
+  EXPECT_EQ(robot.LocateWord(0), nullptr);  // no source, no code
+  robot.SetSource("x: 1\n\t0 /\n");
+  EXPECT_EQ(robot.LocateWord(0), nullptr);  // not compiled yet
+  ASSERT_TRUE(robot.Compile());
+  const SourceLocation* at = robot.LocateWord(2);
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(PlaceText(*at), "line 2 column 4: /");
+  ASSERT_NE(robot.LocateWord(3), nullptr);  // END
+  EXPECT_EQ(PlaceText(*robot.LocateWord(3)), "line 3 column 1: the end of the program");
+  EXPECT_EQ(robot.LocateWord(4), nullptr);
+  EXPECT_EQ(robot.LocateWord(-1), nullptr);
+  // Edited and not compiled again: the code is the old one.
+  robot.SetSource("x: 2\n\t0 /\n");
+  EXPECT_EQ(robot.LocateWord(2), nullptr);
+  ASSERT_TRUE(robot.Compile());
+  EXPECT_NE(robot.LocateWord(2), nullptr);
+  EXPECT_TRUE(sink.messages.empty());
+}
+
 }  // namespace
