@@ -22,6 +22,8 @@ class BattleRun::Gate : public MessageSink, public ArenaView {
   Gate& operator=(const Gate&) = delete;
 
   void Restart() { next = 0; }
+  unsigned long long Next() const { return next; }
+  void SetNext(unsigned long long n) { next = n; }
 
   // Messages.
   void Notify(const std::string& text) override { sink->Notify(text); }
@@ -93,6 +95,14 @@ void BattleRun::Restart() {
   chronons = 0;
   ended = false;
   gate->Restart();
+}
+
+BattleRun::Progress BattleRun::GetProgress() const { return {chronons, ended, gate->Next()}; }
+
+void BattleRun::SetProgress(const Progress& p) {
+  chronons = p.chronons;
+  ended = p.ended;
+  gate->SetNext(p.events);
 }
 
 BattleRun::Outcome BattleRun::RunChronon() {

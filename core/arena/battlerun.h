@@ -70,6 +70,17 @@ class BattleRun {
   void SetChrononListener(std::function<void(UWord chronon)> listener) { onChronon = std::move(listener); }
 
   bool Ended() const { return ended; }
+
+  // Where a run is, besides the arena's state: chronons counted, the end,
+  // and how many of the battle's events it has passed. Put back together
+  // with a snapshot of the arena taken at the same moment.
+  struct Progress {
+    UWord chronons = 0;
+    bool ended = false;
+    unsigned long long events = 0;
+  };
+  Progress GetProgress() const;
+  void SetProgress(const Progress& progress);
   // Chronons run (counted) since the start: what gantrex-cli battle prints
   // as "Chronons: N".
   UWord ChrononsRun() const { return chronons; }

@@ -119,11 +119,52 @@ DebugStop DebugSession::RunUntilStop() {
     if (o == BattleRun::Outcome::kSuspended) return stop = MakeStop(reason);
     if (alive && !cpu->IsAlive()) return stop = EndStop(StopReason::kDeath);
     if (o == BattleRun::Outcome::kEnded) return stop = EndStop(StopReason::kEnd);
+    if (arena.GetChronon() % kKeepEvery == 1) Keep();
   }
+}
+
+void DebugSession::Keep() {
+  const UWord chronon = arena.GetChronon();
+  if (!kept.empty() && kept.back().arena.GetChronon() >= chronon) return;
+  Kept k;
+  k.arena.Take(arena);
+  for (UWord i = 0; i < arena.GetNumRobots(); ++i) {
+    const CPU& robot = arena.GetPhysicalRobot(i);
+    const Word* code = robot.GetCode();
+    k.code.emplace_back(code, code + (code != nullptr ? robot.GetCodeLength() : 0));
+  }
+  k.progress = run.GetProgress();
+  k.words = words;
+  k.lastWasDebug = lastWasDebug;
+  k.lastAddress = lastAddress;
+  k.lastChronon = lastChronon;
+  kept.push_back(std::move(k));
+}
+
+bool DebugSession::PutBackBefore(uint64_t target) {
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    if (it->words > target) continue;
+    for (UWord i = 0; i < arena.GetNumRobots() && i < it->code.size(); ++i) {
+      const CPU& robot = arena.GetPhysicalRobot(i);
+      const Word* code = robot.GetCode();
+      const std::vector<Word> now(code, code + (code != nullptr ? robot.GetCodeLength() : 0));
+      if (now != it->code[i]) return false;
+    }
+    arena.SetDebuggee(static_cast<Word>(slot), this);  // no suspended turn
+    it->arena.Restore(arena);
+    run.SetProgress(it->progress);
+    words = it->words;
+    lastWasDebug = it->lastWasDebug;
+    lastAddress = it->lastAddress;
+    lastChronon = it->lastChronon;
+    return true;
+  }
+  return false;
 }
 
 DebugStop DebugSession::Begin() {
   run.Begin();
+  kept.clear();
   words = 0;
   lastWasDebug = false;
   lastAddress = -1;
@@ -150,10 +191,12 @@ DebugStop DebugSession::RunTo(const std::vector<Word>& addresses) {
 }
 
 DebugStop DebugSession::Rerun(uint64_t target) {
-  run.Restart();
-  words = 0;
-  lastWasDebug = false;
-  lastAddress = -1;
+  if (!PutBackBefore(target)) {
+    run.Restart();
+    words = 0;
+    lastWasDebug = false;
+    lastAddress = -1;
+  }
   mode = Mode::kToPosition;
   targetPosition = target;
   return RunUntilStop();

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "core/arena/battlerun.h"
+#include "core/arena/snapshot.h"
 #include "core/processor/cpu.h"
 #include "core/word.h"
 
@@ -144,4 +145,24 @@ class DebugSession : private CpuProbe {
     uint64_t position;
   };
   std::vector<TurnStart> turnStarts;
+
+  // The battle kept every kKeepEvery chronons as far as it has been followed,
+  // so that going back runs from the nearest earlier one rather than from the
+  // start. The robots' code is kept to be compared: a program that changed
+  // its code (setcode) since makes the snapshot unusable.
+  struct Kept {
+    ArenaSnapshot arena;
+    std::vector<std::vector<Word>> code;
+    BattleRun::Progress progress;
+    uint64_t words = 0;
+    bool lastWasDebug = false;
+    Word lastAddress = -1;
+    UWord lastChronon = 0;
+  };
+  static constexpr UWord kKeepEvery = 100;
+  std::vector<Kept> kept;
+  void Keep();
+  // Puts back the latest snapshot from which the stop before word `target`
+  // can be reached; false when there is none (run from the start).
+  bool PutBackBefore(uint64_t target);
 };

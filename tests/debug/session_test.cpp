@@ -330,3 +330,46 @@ TEST_F(SessionTest, StepBackInALongBattleIsQuick) {
 }
 
 }  // namespace
+
+// Going back far into a battle starts from the nearest kept state rather than
+// from the start; a robot that rewrites its code (setcode) makes the kept
+// states before the change unusable. Either way the battle passes exactly
+// the states it passed the first time and ends as without the debugger.
+TEST_F(SessionTest, GoingBackFarPassesTheSameStates) {
+  const char kSpinner[] =
+      "start: aim 3 + aim' store 4 reflector' store\n"
+      "  range drop radar drop doppler drop nearest drop start jump\n";
+  // Word 0 is pushed and stored in b; every turn it becomes the count in a.
+  const char kRewriter[] = "start: 7 b' store a 1 + a' store a 0 setcode sync start jump\n";
+  for (const char* debuggee : {kSpinner, kRewriter}) {
+    auto setUp = [&] {
+      ClearArena();
+      AddSourceRobot("debuggee", debuggee, 30, true);
+      for (int i = 0; i < 3; ++i) AddSourceRobot("spinner" + std::to_string(i), kSpinner, 30, true);
+      StartSeeded(5);
+    };
+    setUp();
+    std::string plainResult;
+    const std::vector<std::string> plain = PlainRun(700, &plainResult);
+    setUp();
+    ChrononTrace trace;
+    {
+      DebugSession session(TheArena, 0, 700);
+      session.GetRun().SetChrononListener([&](UWord ch) { trace.Record(ch); });
+      DebugStop s = session.Begin();
+      while (s.chronon < 450) s = session.NextChronon();
+      for (int i = 0; i < 3; ++i) s = session.Back();
+      for (int i = 0; i < 3; ++i) s = session.BackChronon();
+      EXPECT_EQ(s.chronon, 446u);
+      s = session.Step();
+      for (int i = 0; i < 30; ++i) s = session.NextChronon();
+      for (int i = 0; i < 2; ++i) s = session.BackChronon();
+      EXPECT_EQ(s.chronon, 474u);
+      while (s.reason != StopReason::kEnd) s = session.Continue();
+    }
+    EXPECT_GT(trace.rewrites, 300);
+    EXPECT_EQ(determinism::FirstDifference(plain, trace.All()), "");
+    EXPECT_TRUE(trace.conflicts.empty()) << trace.conflicts[0];
+    EXPECT_EQ(Result(), plainResult);
+  }
+}
