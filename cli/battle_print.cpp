@@ -14,6 +14,8 @@
 #include "core/arena/events.h"
 #include "core/arena/globals.h"
 #include "core/arena/munitionrules.h"
+#include "core/debug/profile.h"
+#include "core/debug/symbols.h"
 #include "core/documents/hardware.h"
 #include "core/documents/robot.h"
 #include "core/language/encoding.h"
@@ -266,6 +268,86 @@ void ShowBattleRobots(TerminalSink& terminal) {
   terminal.SetErrorPlaceFunction(ErrorPlace);
 }
 
+namespace {
+
+// The profile of the robot in `slot` as JSON: the words it executed in all,
+// per source line and per subroutine, or per address when its source is not
+// known, and the chronons whose turn ran out of instructions.
+Json ProfileJson(const Profiler& profiler, UWord slot) {
+  const Robot& robot = TheArena.GetRobot(slot);
+  Json o;
+  o["slot"] = slot;
+  o["robot"] = RobotName(slot);
+  o["instructions"] = profiler.Total();
+  const SourceMap* map = robot.GetSourceMap();
+  RobotSymbols symbols;
+  if (map != nullptr && map->Matches(robot.GetBytecode(), robot.GetCodeLength()) &&
+      CollectRobotSymbols(robot.GetSource(), &symbols)) {
+    Json lines = Json::array();
+    for (const LineCount& l : CountsByLine(*map, profiler.Counts()))
+      lines.push_back(Json{{"line", l.line}, {"instructions", l.words}});
+    o["lines"] = std::move(lines);
+    Json routines = Json::array();
+    for (const RoutineCount& r : CountsByRoutine(symbols, profiler.Counts()))
+      routines.push_back(Json{{"label", r.label}, {"address", r.address}, {"instructions", r.words}});
+    o["subroutines"] = std::move(routines);
+  } else {
+    Json addresses = Json::array();
+    for (std::size_t a = 0; a < profiler.Counts().size(); ++a)
+      if (profiler.Counts()[a] != 0)
+        addresses.push_back(Json{{"address", a}, {"instructions", profiler.Counts()[a]}});
+    o["addresses"] = std::move(addresses);
+  }
+  o["spent_chronons"] = profiler.SpentChronons();
+  return o;
+}
+
+// The source line `line` (from 1) of text, without its line end.
+std::string SourceLine(const std::string& text, Word line) {
+  std::size_t at = 0;
+  for (Word l = 1; l < line && at < text.size(); ++l) {
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) return std::string();
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  const std::size_t end = text.find_first_of("\r\n", at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The profile as text, after the outcome (see `help battle`).
+void PrintProfile(const Json& p) {
+  const UWord slot = p["slot"].get<UWord>();
+  const Robot& robot = TheArena.GetRobot(slot);
+  const std::string source = robot.GetSource() != nullptr ? robot.GetSource() : "";
+  std::printf("Profile of %s (slot %lu): %llu instructions\n",
+              VisibleText(p["robot"].get<std::string>()).c_str(), static_cast<unsigned long>(slot),
+              static_cast<unsigned long long>(p["instructions"].get<uint64_t>()));
+  if (p.contains("lines")) {
+    std::printf("line\tinstructions\tsource\n");
+    for (const Json& l : p["lines"])
+      std::printf("%ld\t%llu\t%s\n", static_cast<long>(l["line"].get<Word>()),
+                  static_cast<unsigned long long>(l["instructions"].get<uint64_t>()),
+                  VisibleText(SourceLine(source, l["line"].get<Word>())).c_str());
+    std::printf("subroutine\taddress\tinstructions\n");
+    for (const Json& r : p["subroutines"]) {
+      const std::string label = r["label"].get<std::string>();
+      std::printf("%s\t%ld\t%llu\n", label.empty() ? "(start)" : VisibleText(label).c_str(),
+                  static_cast<long>(r["address"].get<Word>()),
+                  static_cast<unsigned long long>(r["instructions"].get<uint64_t>()));
+    }
+  } else {
+    std::printf("address\tinstructions\n");
+    for (const Json& a : p["addresses"])
+      std::printf("%lu\t%llu\n", static_cast<unsigned long>(a["address"].get<std::size_t>()),
+                  static_cast<unsigned long long>(a["instructions"].get<uint64_t>()));
+  }
+  const std::vector<UWord> spent = p["spent_chronons"].get<std::vector<UWord>>();
+  std::printf("Out of instructions in %lu chronons:%s%s\n", static_cast<unsigned long>(spent.size()),
+              spent.empty() ? "" : " ", ChrononRanges(spent).c_str());
+}
+
+}  // namespace
+
 bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
                    const std::function<bool()>& start) {
   std::unique_ptr<JsonSink> json;
@@ -277,6 +359,13 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
     std::fflush(stdout);
   }
   if (!start()) return false;
+  // The profiled robot runs under the debugger's probe; the others, and every
+  // robot of an unprofiled battle, run the plain turn.
+  std::unique_ptr<Profiler> profiler;
+  if (o.profile >= 0) {
+    profiler = std::make_unique<Profiler>();
+    profiler->Attach(static_cast<UWord>(o.profile));
+  }
   Json trace = Json::array();
   long long chronons = 0;
   for (;;) {
@@ -284,6 +373,7 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
     const bool goesOn = TheArena.SimulateChronon();
     if (TheArena.GetChronon() == chronon) break;  // stopped before the chronon was counted
     ++chronons;
+    if (profiler) profiler->EndChronon(chronon);
     if (o.trace) {
       for (UWord slot = 0; slot < TheArena.GetNumRobots(); ++slot) {
         std::vector<Word> v = TraceValues(slot);
@@ -301,6 +391,11 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
     if (!end.GoesOn(goesOn)) break;
   }
   TheArena.StopBattle();
+  Json profile;
+  if (profiler) {
+    profiler->Detach();
+    profile = ProfileJson(*profiler, static_cast<UWord>(o.profile));
+  }
 
   if (o.json) {
     Json robots = Json::array();
@@ -326,10 +421,12 @@ bool FightAndPrint(Word seed, const BattlePrintOptions& o, BattleEnd end,
     if (o.events) root["battle_events"] = Json(events->events);
     root["robots"] = std::move(robots);
     if (o.trace) root["trace"] = std::move(trace);
+    if (profiler) root["profile"] = std::move(profile);
     const std::string out = JsonDocument(root);
     std::fputs(out.c_str(), stdout);
   } else {
     PrintBattleOutcome(chronons);
+    if (profiler) PrintProfile(profile);
   }
   std::fflush(stdout);
   return true;

@@ -16,6 +16,7 @@ struct BattlePrintOptions {
   bool trace = false;
   bool json = false;
   bool events = false;  // the battle's events (core/arena/events.h) as they happen
+  Word profile = -1;    // the slot whose robot is profiled (core/debug/profile.h); -1: none
 };
 
 // Prints the seed line (text only), calls start, which must start the battle

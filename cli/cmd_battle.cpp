@@ -28,7 +28,8 @@
 namespace {
 
 const char kSynopsis[] =
-    "battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--events] [--json] [--record "
+    "battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--events] [--profile SLOT] "
+    "[--json] [--record "
     "FILE] "
     "ROBOT...";
 
@@ -61,6 +62,8 @@ const char kHelp[] =
     "                     (the chronon counted from 1, the robot's state at its end)\n"
     "  --events           print the battle's events (launches, hits, collisions,\n"
     "                     explosions, deaths and their causes, signals), below\n"
+    "  --profile SLOT     after the battle, where the robot in slot SLOT spent\n"
+    "                     its instructions, below\n"
     "  --json             print one JSON object instead of the text below\n"
     "  --record FILE      also write a recording of the battle to FILE (a .gxr\n"
     "                     file, replaced if it exists): the robots' whole files,\n"
@@ -138,6 +141,31 @@ const char kHelp[] =
     "do not apply left out; a death by an error also has \"line\", \"column\"\n"
     "and \"token\" where its source is known.\n"
     "\n"
+    "With --profile SLOT, after the last line (Chronons: N):\n"
+    "  Profile of NAME (slot SLOT): N instructions\n"
+    "  line<TAB>instructions<TAB>source\n"
+    "  LINE<TAB>COUNT<TAB>THE SOURCE LINE      one per line that ran, in order\n"
+    "  subroutine<TAB>address<TAB>instructions\n"
+    "  LABEL<TAB>ADDRESS<TAB>COUNT             one per subroutine that ran: the\n"
+    "                                          code from a label to the next\n"
+    "                                          ((start): before the first label)\n"
+    "  Out of instructions in K chronons: C1-C2 C3 ...\n"
+    "N is every word the robot executed (numbers and register names included),\n"
+    "and the counts of the lines and of the subroutines each add up to it.\n"
+    "The last line lists the chronons in which the robot's turn ended because\n"
+    "its processor had run its instructions for the chronon, not by sync: a\n"
+    "robot whose work takes longer than a chronon loses time there. Without\n"
+    "the robot's source (a robot file whose source does not give its code) the\n"
+    "two tables are one, address<TAB>instructions. With --json the object gains\n"
+    "  \"profile\": {\"slot\": S, \"robot\": NAME, \"instructions\": N,\n"
+    "              \"lines\": [{\"line\": L, \"instructions\": N}, ...],\n"
+    "              \"subroutines\": [{\"label\": LABEL, \"address\": A,\n"
+    "                              \"instructions\": N}, ...],\n"
+    "              \"spent_chronons\": [C, ...]}\n"
+    "(\"addresses\": [{\"address\": A, \"instructions\": N}, ...] in place of\n"
+    "lines and subroutines without the source). Profiling does not change the\n"
+    "battle.\n"
+    "\n"
     "Messages about the robots' files (a robot file that does not load, compile\n"
     "errors as FILE:LINE:COLUMN: error: TEXT) go to standard error.\n"
     "\n"
@@ -170,6 +198,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, int& status)
   line.Flag("--trace", o.print.trace);
   line.Flag("--json", o.print.json);
   line.Flag("--events", o.print.events);
+  long long profile = -1;
+  line.Number("--profile", 0, 5, profile, "--profile needs a slot from 0 to 5");
   line.Text("--record", o.record, "--record needs a file name");
   if (!line.Parse(args, status)) return false;
   status = kExitUnreadable;
@@ -178,6 +208,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, int& status)
     return false;
   }
   if (!CheckBattleSetup(line, o.setup)) return false;
+  if (line.Given("--profile")) {
+    if (static_cast<std::size_t>(profile) >= o.setup.robots.size()) {
+      line.Usage("--profile names slot " + std::to_string(profile) + ", but there are only " +
+                 std::to_string(o.setup.robots.size()) + " robots");
+      return false;
+    }
+    o.print.profile = static_cast<Word>(profile);
+  }
   status = kExitOk;
   return true;
 }

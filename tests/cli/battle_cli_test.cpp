@@ -366,4 +366,68 @@ TEST(BattleCli, ARobotErrorNamesItsPlaceInTheSource) {
   EXPECT_EQ(stale.out.find("  at line"), std::string::npos) << stale.out;
 }
 
+// --profile adds its section after the outcome and changes nothing before
+// it; the lines and the subroutines each add up to the instructions, and the
+// JSON holds the same profile.
+TEST(BattleCli, ProfileAddsUp) {
+  const std::string slow = WriteSource("slow",
+                                       "{ a path search that takes too long }\n"
+                                       "loop: search call\n"
+                                       "  sync loop jump\n"
+                                       "search: 0\n"
+                                       "step: 1 + dup 40 < step ifg\n"
+                                       "  drop return\n");
+  std::vector<std::string> args = {"--seed", "4", "--max-chronons", "50", Sample("gunner"), slow};
+  const CliRun plain = RunCli("battle", args);
+  args.insert(args.begin(), {"--profile", "1"});
+  const CliRun run = RunCli("battle", args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.compare(0, plain.out.size(), plain.out), 0) << run.out;
+  const std::vector<std::string> lines = Lines(run.out.substr(plain.out.size()));
+  ASSERT_GE(lines.size(), 6u) << run.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines[0], m, std::regex("Profile of slow \\(slot 1\\): (\\d+) instructions")))
+      << lines[0];
+  const long long total = std::stoll(m[1]);
+  EXPECT_GT(total, 0);
+  EXPECT_EQ(lines[1], "line\tinstructions\tsource");
+  std::size_t i = 2;
+  long long byLines = 0, byRoutines = 0;
+  std::vector<std::string> routines;
+  for (; i < lines.size() && lines[i] != "subroutine\taddress\tinstructions"; ++i) {
+    ASSERT_TRUE(std::regex_match(lines[i], m, std::regex("([2-6])\t(\\d+)\t.*"))) << lines[i];
+    byLines += std::stoll(m[2]);
+  }
+  for (++i; i + 1 < lines.size(); ++i) {
+    ASSERT_TRUE(std::regex_match(lines[i], m, std::regex("(\\w+)\t(\\d+)\t(\\d+)"))) << lines[i];
+    routines.push_back(m[1]);
+    byRoutines += std::stoll(m[3]);
+  }
+  EXPECT_EQ(byLines, total);
+  EXPECT_EQ(byRoutines, total);
+  EXPECT_EQ(routines, (std::vector<std::string>{"loop", "search", "step"}));
+  // 40 rounds of the search do not fit in a chronon of 30 instructions.
+  ASSERT_TRUE(std::regex_match(lines.back(), m, std::regex("Out of instructions in (\\d+) chronons: 1-\\d+ .*")))
+      << lines.back();
+  EXPECT_NE(run.out.find("\n5\t"), std::string::npos);
+  EXPECT_NE(run.out.find("\tstep: 1 + dup 40 < step ifg\n"), std::string::npos) << run.out;
+
+  args.push_back("--json");
+  const CliRun json = RunCli("battle", args);
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const nlohmann::ordered_json p = nlohmann::ordered_json::parse(json.out)["profile"];
+  EXPECT_EQ(p["slot"], 1);
+  EXPECT_EQ(p["robot"], "slow");
+  EXPECT_EQ(p["instructions"].get<long long>(), total);
+  long long sum = 0;
+  for (const auto& l : p["lines"]) sum += l["instructions"].get<long long>();
+  EXPECT_EQ(sum, total);
+  EXPECT_EQ(p["spent_chronons"].size(), std::stoul(m[1]));
+
+  const CliRun wrong = RunCli("battle", {"--profile", "2", Sample("gunner"), slow});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("error: --profile names slot 2, but there are only 2 robots"), std::string::npos)
+      << wrong.err;
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ std::string Bot(const std::string& name) { return SourceDir() + "/robots/" + nam
 
 const char kBattleUsage[] =
     "Usage: gantrex-cli battle [--seed N] [--max-chronons N] [--team SLOT=TEAM]... [--trace] [--events] "
-    "[--json] [--record FILE] ROBOT...\n";
+    "[--profile SLOT] [--json] [--record FILE] ROBOT...\n";
 const char kMakeUsage[] =
     "Usage: gantrex-cli make --name NAME [--hardware \"WORDS\"] [--icon ROLE=FILE.bmp ...] SOURCE OUT.bot\n";
 const char kCompileUsage[] = "Usage: gantrex-cli compile [--count | --listing] FILE\n";
