@@ -175,6 +175,16 @@ TEST(HelpBook, DebuggerPageNamesItsKeysAndCommands) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
+// "Why did my robot die?" shows the tools that answer it, with their output
+// as the tool prints it.
+TEST(HelpBook, WhyDidMyRobotDiePageShowsTheTools) {
+  const std::string page = PlainText(ReadFile(HelpDir() + "whydied.html"));
+  for (const char* word :
+       {"--events", "event CHRONON KIND ROBOT", "battle_events", "killed", "wall", "error", "energy",
+        "at line 2 column 5: pull", "compile --listing", "--profile", "ran out of instructions"})
+    EXPECT_NE(page.find(word), std::string::npos) << word;
+}
+
 TEST(HelpBook, EveryKeywordIsIndexedAndExplained) {
   const std::string index = ReadFile(HelpDir() + "help.hhk");
   const std::string operators = ReadFile(HelpDir() + "operators.html");
