@@ -28,7 +28,8 @@ enum Command {
   kCmdRename = 6008,
   kCmdPreferences = 6009,
   kCmdExit = 6010,
-  kMenuRecent = 6011,  // File > Recent Robots (the items are wxID_FILE1 .. wxID_FILE9)
+  kMenuRecent = 6011,
+  kCmdSettings = 6012,  // File > Recent Robots (the items are wxID_FILE1 .. wxID_FILE9)
   kCmdUndo = 6050,
   kCmdRedo = 6051,
   kCmdCut = 6052,

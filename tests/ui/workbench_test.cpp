@@ -1,11 +1,13 @@
 // The main window's comforts: the toolbar, File > Recent Robots kept across a
 // restart, the modified mark in the title, the Fit zoom.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 
 #include <string>
@@ -15,8 +17,10 @@
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
+#include "ui/shell/settings.h"
 #include "ui/shell/toolbar.h"
 #include "ui/stations/UIarena.h"
+#include "ui/stations/editor.h"
 
 namespace {
 
@@ -148,6 +152,57 @@ TEST_F(GameTest, FitZoomFillsTheRoomAndIsKept) {
   Stop();
   ASSERT_TRUE(Start());
   EXPECT_TRUE(UIArena.fitZoom);
+}
+
+TEST_F(GameTest, SettingsDialogAppliesAndKeepsTheSettings) {
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(MenuEnabled(kCmdPreferences)) << "the old item stays as it was";
+  EXPECT_TRUE(MenuEnabled(kCmdSettings));
+  // Cancel changes nothing.
+  prompter.dialogAnswers.push_back([](wxDialog& dialog) {
+    dynamic_cast<SettingsDialog&>(dialog).speed->SetSelection(5);
+    return static_cast<int>(wxID_CANCEL);
+  });
+  Command(kCmdSettings);
+  EXPECT_EQ(CombatSpeed, 120);
+  prompter.dialogAnswers.push_back([](wxDialog& dialog) {
+    SettingsDialog& settings = dynamic_cast<SettingsDialog&>(dialog);
+    EXPECT_EQ(settings.speed->GetStringSelection(), "Fast") << "shows the settings in force";
+    EXPECT_EQ(settings.fontSize->GetValue(), 8);
+    EXPECT_TRUE(settings.autoCheck->GetValue());
+    settings.speed->SetSelection(5);
+    settings.display->SetSelection(1);
+    settings.zoom->SetValue(3);
+    settings.fontSize->SetValue(12);
+    settings.autoCheck->SetValue(false);
+    return static_cast<int>(wxID_OK);
+  });
+  Command(kCmdSettings);
+  EXPECT_EQ(CombatSpeed, 2);
+  EXPECT_TRUE(MenuChecked(kCmdSlowest));
+  EXPECT_EQ(CombatDisplay, kCmdDisplayStats);
+  EXPECT_EQ(UIArena.zoomLevel, 3);
+  EXPECT_EQ(DraftingBoard.fontSize, 12);
+  EXPECT_FALSE(DraftingBoard.autoCheck);
+  Stop();
+
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(CombatSpeed, 2);
+  EXPECT_EQ(CombatDisplay, kCmdDisplayStats);
+  EXPECT_EQ(UIArena.zoomLevel, 3);
+  EXPECT_EQ(DraftingBoard.fontSize, 12);
+  EXPECT_FALSE(DraftingBoard.autoCheck);
+  // The drafting board's text takes the size.
+  const std::string path = MakeRobotFile("Sized", "gunner.txt");
+  prompter.fileAnswers.push_back(wxString::FromUTF8(path.c_str()));
+  Command(kCmdOpen);
+  Command(kStationDraftingBoard);
+  ASSERT_TRUE(DraftingBoard.Exists());
+  EXPECT_EQ(DraftingBoard.sourceText->StyleGetSize(SourceView::kStyleOperator), 12);
+  Command(kStationArena);
+  // Back to the defaults for the tests that follow.
+  DraftingBoard.SetFontSize(8);
+  DraftingBoard.autoCheck = true;
 }
 
 }  // namespace

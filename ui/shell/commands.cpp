@@ -26,6 +26,7 @@
 #include "ui/shell/main.h"
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
+#include "ui/shell/settings.h"
 #include "ui/shell/wildcards.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
@@ -551,6 +552,7 @@ const CommandRow kCommandRows[] = {
     {kCmdRevert, kFileMenu, "&Revert", kPlainItem, false, true, RevertRule, Run<RevertRobot>},
     {kCmdRename, kFileMenu, "Rename Robot", kPlainItem, true, true, RobotNoBattleRule, Run<RenameRobot>},
     {kCmdPreferences, kFileMenu, "&Preferences", kPlainItem, true, false, nullptr, nullptr},
+    {kCmdSettings, kFileMenu, "Se&ttings...", kPlainItem, false, true, nullptr, Run<ShowSettings>},
     {kCmdExit, kFileMenu, "E&xit\tAlt+Q", kPlainItem, true, true, nullptr, Run<Exit>},
 
     {kCmdUndo, kEditMenu, "&Undo\tCtrl+Z", kPlainItem, false, true, UndoRule, Undo},

@@ -10,6 +10,7 @@
 
 #include "ui/shell/main.h"
 #include "ui/stations/UIarena.h"
+#include "ui/stations/editor.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ Preferences CheckPreferences(Preferences values) {
   if (values.display < 6161 || values.display > 6163) values.display = defaults.display;
   if (values.zoom < prefs::kMinZoom || values.zoom > prefs::kMaxZoom) values.zoom = defaults.zoom;
   if (values.fit != 0 && values.fit != 1) values.fit = defaults.fit;
+  if (values.fontSize < prefs::kMinFontSize || values.fontSize > prefs::kMaxFontSize)
+    values.fontSize = defaults.fontSize;
+  if (values.autoCheck != 0 && values.autoCheck != 1) values.autoCheck = defaults.autoCheck;
   if (values.width < prefs::kMinWidth || values.height < prefs::kMinHeight || values.width > 100000 ||
       values.height > 100000) {
     values.width = defaults.width;
@@ -65,6 +69,8 @@ Preferences LoadPreferences(wxConfigBase& config) {
   values.display = Read(config, prefs::kDisplay);
   values.zoom = Read(config, prefs::kZoom);
   values.fit = Read(config, prefs::kFit);
+  values.fontSize = Read(config, prefs::kFontSize);
+  values.autoCheck = Read(config, prefs::kAutoCheck);
   return CheckPreferences(values);
 }
 
@@ -77,6 +83,8 @@ void StorePreferences(wxConfigBase& config, const Preferences& values) {
   Write(config, prefs::kDisplay, values.display);
   Write(config, prefs::kZoom, values.zoom);
   Write(config, prefs::kFit, values.fit);
+  Write(config, prefs::kFontSize, values.fontSize);
+  Write(config, prefs::kAutoCheck, values.autoCheck);
   config.Flush();
 }
 
@@ -107,6 +115,8 @@ void ReadPrefs() {
   CombatDisplay = values.display;
   UIArena.zoomLevel = static_cast<int32_t>(values.zoom);
   UIArena.fitZoom = values.fit == 1;
+  DraftingBoard.SetFontSize(static_cast<int>(values.fontSize));
+  DraftingBoard.autoCheck = values.autoCheck == 1;
   if (RecentRobots != nullptr) {
     config.SetPath(prefs::kRecentGroup);
     RecentRobots->Load(config);
@@ -130,6 +140,8 @@ void WritePrefs() {
   values.display = CombatDisplay;
   values.zoom = UIArena.zoomLevel;
   values.fit = UIArena.fitZoom ? 1 : 0;
+  values.fontSize = DraftingBoard.fontSize;
+  values.autoCheck = DraftingBoard.autoCheck ? 1 : 0;
   StorePreferences(config, values);
   if (RecentRobots != nullptr) {
     config.DeleteGroup(prefs::kRecentGroup);

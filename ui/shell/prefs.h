@@ -23,6 +23,11 @@ constexpr PrefKey kSpeed{"arena/speed", 120};
 constexpr PrefKey kDisplay{"arena/display", 6161};
 constexpr PrefKey kZoom{"arena/zoomlevel", 1};
 constexpr PrefKey kFit{"arena/fit", 0};  // 1: the arena fits the window
+// The drafting board: the text's font size, the check while typing (1 on).
+constexpr PrefKey kFontSize{"editor/fontsize", 8};
+constexpr PrefKey kAutoCheck{"editor/autocompile", 1};
+constexpr long kMinFontSize = 6;
+constexpr long kMaxFontSize = 32;
 // The group of File > Recent Robots (file1 .. file9).
 constexpr const char* kRecentGroup = "/recent";
 // The zoom levels the game offers.
@@ -43,6 +48,8 @@ struct Preferences {
   long display = prefs::kDisplay.fallback;
   long zoom = prefs::kZoom.fallback;
   long fit = prefs::kFit.fallback;
+  long fontSize = prefs::kFontSize.fallback;
+  long autoCheck = prefs::kAutoCheck.fallback;
 };
 
 // Reads the seven keys (a missing key gives its default). Values outside the

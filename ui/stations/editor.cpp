@@ -56,7 +56,7 @@ cEditor::MessageBoxFn cEditor::showNotFound = nullptr;
 
 bool cEditor::Create() {
   if (textFont == nullptr)
-    textFont = new wxFont(fontSize, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    textFont = new wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
   if (headingFont == nullptr)
     headingFont = new wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true);
   if (titleFont == nullptr)
@@ -80,6 +80,7 @@ void cEditor::Destroy() {
 
 bool cEditor::Init() {
   sourceText = new SourceView(MainFrame, kSourceTextId, textFont, wxPoint(0, 0), wxSize(100, 100));
+  if (fontSize != 8) SetFontSize(fontSize);
   BindControl();
   Robot* bot = SelectedBot();
   sourceText->SetSource(bot != nullptr ? bot->GetSource() : nullptr);
@@ -372,8 +373,7 @@ void cEditor::RestartCheckTimer() {
 
 void cEditor::SetFontSize(int points) {
   fontSize = points;
-  if (textFont != nullptr) textFont->SetPointSize(points);
-  if (sourceText == nullptr || textFont == nullptr) return;
+  if (sourceText == nullptr) return;
   // Every style takes the new size; the colours stay.
   for (int style = 0; style <= wxSTC_STYLE_LASTPREDEFINED; ++style) sourceText->StyleSetSize(style, points);
   sourceText->SetMarginWidth(SourceView::kNumberMargin,

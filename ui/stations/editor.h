@@ -86,7 +86,8 @@ class cEditor : public cStation {
   const std::vector<SourceProblem>& Problems() const { return problems; }
   bool autoCheck = true;                // the preference "editor/autocompile"
   std::unique_ptr<wxTimer> checkTimer;  // made by Create
-  // The text's font size in points (the preference "editor/fontsize").
+  // The text's font size in points (the preference "editor/fontsize"); the
+  // column keeps textFont's 8 points.
   int fontSize = 8;
   void SetFontSize(int points);
 
