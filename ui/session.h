@@ -30,6 +30,10 @@ enum Command {
   kCmdExit = 6010,
   kMenuRecent = 6011,
   kCmdSettings = 6012,  // File > Recent Robots (the items are wxID_FILE1 .. wxID_FILE9)
+  kCmdOpenRecording = 6013,
+  kCmdSaveRecording = 6014,
+  kCmdExportAnimation = 6015,
+  kCmdCloseRecording = 6016,
   kCmdUndo = 6050,
   kCmdRedo = 6051,
   kCmdCut = 6052,

@@ -5,11 +5,11 @@
 #include "core/view.h"
 
 // Stands between the battle and the installed sink and view while the player
-// lives: messages go nowhere; icons pass and are remembered per slot (a
-// snapshot keeps them); explosions and pauses pass only when asked.
+// runs the battle: messages go nowhere; icons pass and are remembered per
+// slot (a snapshot keeps them); explosions pass only when asked.
 class ReplayPlayer::Gate : public MessageSink, public ArenaView {
  public:
-  Gate() {
+  Gate(std::array<const unsigned char*, 6>& icons, bool showEvents) : icons_(icons), showEvents_(showEvents) {
     previousSink_ = SetMessageSink(this);
     previousView_ = view::SetArenaView(this);
   }
@@ -21,40 +21,38 @@ class ReplayPlayer::Gate : public MessageSink, public ArenaView {
   Gate& operator=(const Gate&) = delete;
 
   void SetIcon(Word robot, const unsigned char* pixels) override {
-    if (robot >= 0 && robot < 6) icons[static_cast<std::size_t>(robot)] = pixels;
+    if (robot >= 0 && robot < 6) icons_[static_cast<std::size_t>(robot)] = pixels;
     View().SetIcon(robot, pixels);
   }
   void ExplodeRobot(Word robot, const unsigned char* pixels) override {
-    if (showEvents) View().ExplodeRobot(robot, pixels);
+    if (showEvents_) View().ExplodeRobot(robot, pixels);
   }
   void RedrawArena() override { View().RedrawArena(); }
   void SetTitle(const char* text) override { View().SetTitle(text); }
 
-  std::array<const unsigned char*, 6> icons{};
-  bool showEvents = false;
-
  private:
   ArenaView& View() { return previousView_ != nullptr ? *previousView_ : silent_; }
+  std::array<const unsigned char*, 6>& icons_;
+  bool showEvents_;
   MessageSink* previousSink_ = nullptr;
   ArenaView* previousView_ = nullptr;
   ArenaView silent_;
 };
 
 ReplayPlayer::ReplayPlayer(const Recording& recording, UWord snapshotEvery)
-    : battle_(recording), snapshotEvery_(snapshotEvery > 0 ? snapshotEvery : 1), gate_(new Gate) {}
+    : battle_(recording), snapshotEvery_(snapshotEvery > 0 ? snapshotEvery : 1) {}
 
 ReplayPlayer::~ReplayPlayer() {
   if (open_) TheArena.StopBattle();
 }
 
-void ReplayPlayer::RunChronon(bool showEvents) {
-  gate_->showEvents = showEvents;
+void ReplayPlayer::RunChronon() {
   TheArena.SimulateChronon();
-  gate_->showEvents = false;
   ++position_;
 }
 
 bool ReplayPlayer::Open(std::string& why) {
+  Gate gate(icons_, false);
   if (!battle_.Start(why)) return false;
   BattleTimeline t;
   StartTimeline(t);
@@ -64,7 +62,7 @@ bool ReplayPlayer::Open(std::string& why) {
     if (t.chronons % snapshotEvery_ == 0) {
       snapshots_.emplace_back();
       snapshots_.back().arena.Take(TheArena);
-      snapshots_.back().icons = gate_->icons;
+      snapshots_.back().icons = icons_;
     }
     const UWord chronon = TheArena.GetChronon();
     const bool goesOn = TheArena.SimulateChronon();
@@ -75,12 +73,17 @@ bool ReplayPlayer::Open(std::string& why) {
   timeline_ = std::move(t);
   open_ = true;
   position_ = timeline_.chronons;
-  SeekTo(0);
+  Go(0);
   return true;
 }
 
 void ReplayPlayer::SeekTo(UWord chronon) {
   if (!open_) return;
+  Gate gate(icons_, false);
+  Go(chronon);
+}
+
+void ReplayPlayer::Go(UWord chronon) {
   if (chronon > GetLength()) chronon = GetLength();
   // Run on from here when no snapshot lies between; otherwise from the
   // nearest snapshot at or before the chronon.
@@ -92,16 +95,18 @@ void ReplayPlayer::SeekTo(UWord chronon) {
     position_ = static_cast<UWord>(nearest * snapshotEvery_);
     for (Word slot = 0; slot < static_cast<Word>(TheArena.GetNumRobots()); ++slot) {
       const unsigned char* icon = keep.icons[static_cast<std::size_t>(slot)];
-      gate_->SetIcon(slot, icon);
+      icons_[static_cast<std::size_t>(slot)] = icon;
+      view::SetIcon(slot, icon);
     }
   }
-  while (position_ < chronon) RunChronon(false);
+  while (position_ < chronon) RunChronon();
   view::RedrawArena();
 }
 
 bool ReplayPlayer::StepForward() {
   if (!open_ || position_ >= GetLength()) return false;
-  RunChronon(true);
+  Gate gate(icons_, true);
+  RunChronon();
   return true;
 }
 

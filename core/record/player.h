@@ -16,9 +16,9 @@
 // while the player lives; the robots' questions about the tournament get the
 // recording's answers meanwhile. Robot messages are silent while the player
 // runs the battle (as in a tournament): going back and forth would repeat
-// them. The installed arena view sees every icon change; it sees a robot's
-// explosion only when a single step forward reaches it, and after a seek
-// every slot is shown with the icon it had at that chronon.
+// them; the program's other messages pass as ever. The installed arena view sees every icon change; it sees a
+// robot's explosion only when a single step forward reaches it, and after a seek every slot is shown with the
+// icon it had at that chronon.
 #pragma once
 
 #include <array>
@@ -60,12 +60,14 @@ class ReplayPlayer {
   const Recording& GetRecording() const { return battle_.GetRecording(); }
 
  private:
-  class Gate;  // silences the messages, follows the icons
+  class Gate;  // while the battle runs: silences the messages, follows the icons
   struct Keep {
     ArenaSnapshot arena;
     std::array<const unsigned char*, 6> icons{};
   };
-  void RunChronon(bool showEvents);
+  void RunChronon();
+  // SeekTo inside a gate.
+  void Go(UWord chronon);
 
   RecordedBattle battle_;
   UWord snapshotEvery_;
@@ -73,5 +75,5 @@ class ReplayPlayer {
   std::vector<Keep> snapshots_;  // snapshots_[k] is the state after k * snapshotEvery_ chronons
   UWord position_ = 0;
   bool open_ = false;
-  std::unique_ptr<Gate> gate_;
+  std::array<const unsigned char*, 6> icons_{};  // what each slot shows
 };

@@ -196,6 +196,8 @@ TEST_F(Player, KeepsTheTimelineAndRepeatsNoEvent) {
       EXPECT_EQ(player.GetTimeline().robots[slot].energy, timeline.robots[slot].energy);
       EXPECT_EQ(player.GetTimeline().robots[slot].died, timeline.robots[slot].died);
     }
+    // The program's own messages pass while a recording is shown.
+    Error("while shown");
     player.SeekTo(player.GetLength());
     player.SeekTo(0);
     EXPECT_EQ(icons.explosions, 0);
@@ -206,10 +208,11 @@ TEST_F(Player, KeepsTheTimelineAndRepeatsNoEvent) {
     }
     EXPECT_EQ(icons.explosions, deaths);
   }
-  EXPECT_TRUE(sink.messages.empty()) << sink.messages.front().text;
+  ASSERT_EQ(sink.messages.size(), 1u) << sink.messages.back().text;
+  EXPECT_EQ(sink.messages[0].text, "while shown");
   // The sink and the view are given back.
   Error("after");
-  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages.size(), 2u);
 }
 
 // A recording whose robot does not load is refused with the reason.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/arena/robomath.h"
 #include "core/messages.h"
@@ -19,6 +21,7 @@
 #include "ui/shell/main.h"
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
+#include "ui/shell/recordings.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
 #include "ui/stations/UIicon.h"
@@ -66,15 +69,24 @@ int PrintGantrexVersion() {
 
 GantrexApp::GantrexApp() { UseXdgPreferences(); }
 
-int GantrexApp::OnRun() { return versionOnly_ ? versionStatus_ : wxApp::OnRun(); }
+int GantrexApp::OnRun() { return windowless_ ? windowlessStatus_ : wxApp::OnRun(); }
 
 bool GantrexApp::OnInit() {
   // The version alone: no window, no file opened.
-  versionOnly_ = argc > 1 && AsksForVersion(argc, argv[1].utf8_str().data());
-  if (versionOnly_) {
-    versionStatus_ = PrintGantrexVersion();
+  if (argc > 1 && AsksForVersion(argc, argv[1].utf8_str().data())) {
+    windowless_ = true;
+    windowlessStatus_ = PrintGantrexVersion();
     return true;
   }
+  // `gantrex --export-gif ...` writes an animation and ends without a window.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(std::string(argv[i].fn_str()));
+  if (IsExportGifCommand(args)) {
+    windowless_ = true;
+    windowlessStatus_ = RunExportGif(args);
+    return true;
+  }
+  ForgetLastBattle();
   // Messages and the core's calls towards the view reach this window from now on.
   InstallGuiMessageSink();
   InstallArenaView();

@@ -16,11 +16,13 @@ class GantrexApp : public wxApp {
   // $XDG_CONFIG_HOME).
   GantrexApp();
   bool OnInit() override;
+  // After a command-line task that shows no window (--version,
+  // --export-gif), its exit status; otherwise the event loop.
   int OnRun() override;
 
  private:
-  bool versionOnly_ = false;  // the command line asked for the version alone
-  int versionStatus_ = 0;
+  bool windowless_ = false;  // the command line asked for a task without a window
+  int windowlessStatus_ = 0;
 };
 
 // Whether the command line (the program's arguments after its name) asks for

@@ -27,6 +27,7 @@
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
 #include "ui/shell/settings.h"
+#include "ui/shell/recordings.h"
 #include "ui/shell/wildcards.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
@@ -44,6 +45,8 @@ Robot& Selected() { return TheArena.GetRobot(static_cast<UWord>(SelectedRobot));
 // A battle runs, or the debugger holds one (also after its end, until it is
 // stopped).
 bool BattleInProgress() { return TournamentManager.GetBattleState() || Debugger.HoldsBattle(); }
+// A battle in progress or a recording shown: the arena's robots may not change.
+bool ArenaBusy() { return BattleInProgress() || UIArena.IsReplaying(); }
 bool ArenaCurrent() { return CurrentStation == kStationArena; }
 bool Room() { return TheArena.GetNumRobots() < TheArena.GetMaxRobots(); }
 
@@ -99,27 +102,23 @@ ItemState Checked(bool check) {
 bool DraftingBoardCurrent() { return CurrentStation == kStationDraftingBoard; }
 bool IconFactoryCurrent() { return CurrentStation == kStationIconFactory; }
 
-ItemState ArenaRoomRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress() && Room()); }
+ItemState ArenaRoomRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy() && Room()); }
 ItemState SaveRule(int) {
   return Enabled(RobotSelected() && (Selected().IsModified() || (CurrentStationClass != nullptr &&
                                                                  CurrentStationClass->HasPendingEdits())));
 }
-ItemState RobotNoBattleRule(int) { return Enabled(RobotSelected() && !BattleInProgress()); }
-ItemState DuplicateRule(int) {
-  return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected() && Room());
-}
+ItemState RobotNoBattleRule(int) { return Enabled(RobotSelected() && !ArenaBusy()); }
+ItemState DuplicateRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy() && RobotSelected() && Room()); }
 ItemState RevertRule(int) {
   // Only a robot whose file exists can go back to it.
-  bool enable = ArenaCurrent() && !BattleInProgress() && RobotSelected() && Selected().IsModified();
+  bool enable = ArenaCurrent() && !ArenaBusy() && RobotSelected() && Selected().IsModified();
   if (enable) {
     const char* file = Selected().GetSaveFile();
     enable = file != nullptr && wxFileName::FileExists(wxString(file, *wxConvFileName));
   }
   return Enabled(enable);
 }
-ItemState ArenaRobotNoBattleRule(int) {
-  return Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected());
-}
+ItemState ArenaRobotNoBattleRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy() && RobotSelected()); }
 ItemState UndoRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.CanUndo()); }
 ItemState RedoRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.CanRedo()); }
 ItemState TextRule(int) { return Enabled(DraftingBoardCurrent() && DraftingBoard.Exists()); }
@@ -142,13 +141,13 @@ ItemState DraftingBoardRule(int) { return Enabled(DraftingBoardCurrent()); }
 ItemState CountRule(int) { return Enabled(DraftingBoard.Exists() && DraftingBoard.HasSelection()); }
 ItemState ArenaStationRule(int) { return Checked(ArenaCurrent()); }
 ItemState EditingStationRule(int id) {
-  ItemState state = Enabled(RobotSelected() && TheArena.GetNumRobots() >= 1 && !BattleInProgress());
+  ItemState state = Enabled(RobotSelected() && TheArena.GetNumRobots() >= 1 && !ArenaBusy());
   state.setCheck = true;
   state.check = CurrentStation == id;
   return state;
 }
 ItemState BattleRule(int id) {
-  ItemState state = Enabled(ArenaCurrent() && TheArena.GetNumRobots() >= 1);
+  ItemState state = Enabled(ArenaCurrent() && TheArena.GetNumRobots() >= 1 && !UIArena.IsReplaying());
   if (id == kCmdStartBattle) state.label = BattleInProgress() ? kStopBattleLabel : kStartBattleLabel;
   return state;
 }
@@ -163,14 +162,18 @@ ItemState ZoomFitRule(int) {
   return state;
 }
 // The recent robots open like File > Open.
-ItemState RecentRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress() && Room()); }
-ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress()); }
+ItemState RecentRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy() && Room()); }
+ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy()); }
+ItemState OpenRecordingRule(int) { return Enabled(ArenaCurrent() && !BattleInProgress()); }
+ItemState SaveRecordingRule(int) { return Enabled(HaveRecordingToSave()); }
+ItemState ExportAnimationRule(int) { return Enabled(ArenaCurrent() && HaveRecordingToSave()); }
+ItemState CloseRecordingRule(int) { return Enabled(UIArena.IsReplaying()); }
 ItemState DisplayRule(int id) { return Checked(CombatDisplay == id); }
 ItemState CombatSpeedRule(int id) { return Checked(CombatSpeed == SpeedOfCommand(id)); }
 ItemState NoBattleRule(int) { return Enabled(!BattleInProgress()); }
 // Checked while the selected robot is the debuggee.
 ItemState UseDebuggerRule(int) {
-  ItemState state = Enabled(ArenaCurrent() && !BattleInProgress() && RobotSelected());
+  ItemState state = Enabled(ArenaCurrent() && !ArenaBusy() && RobotSelected());
   state.setCheck = true;
   state.check = RobotSelected() && TheArena.GetDebuggee() == static_cast<Word>(SelectedRobot);
   return state;
@@ -546,6 +549,14 @@ const CommandRow kCommandRows[] = {
     {kMenuRecent, kFileMenu, "Recent &Robots", kSubmenu, false, true, RecentRule, nullptr},
     {kCmdDuplicate, kFileMenu, "&Duplicate\tAlt+D", kPlainItem, false, true, DuplicateRule,
      Run<DuplicateRobot>},
+    {kCmdOpenRecording, kFileMenu, "Open Re&cording...", kPlainItem, true, true, OpenRecordingRule,
+     Run<OpenRecording>},
+    {kCmdSaveRecording, kFileMenu, "Save Recordin&g...", kPlainItem, false, true, SaveRecordingRule,
+     Run<SaveRecording>},
+    {kCmdExportAnimation, kFileMenu, "E&xport Animation...", kPlainItem, false, true, ExportAnimationRule,
+     Run<ExportAnimationCommand>},
+    {kCmdCloseRecording, kFileMenu, "C&lose Recording", kPlainItem, false, true, CloseRecordingRule,
+     Run<CloseRecording>},
     {kCmdSave, kFileMenu, "&Save\tAlt+S", kPlainItem, true, true, SaveRule, Run<SaveRobot>},
     {kCmdSaveAs, kFileMenu, "Save &As...", kPlainItem, false, true, RobotNoBattleRule, Run<SaveRobotAs>},
     {kCmdClose, kFileMenu, "&Close\tAlt+W", kPlainItem, false, true, ArenaRobotNoBattleRule, Run<CloseRobot>},

@@ -56,9 +56,9 @@ constexpr NamedId kNamedIds[] = {
     {"txtWCGroupBattles", 110},    {"btnOK", kIdOK},
 };
 
-const char* const kDialogResources[] = {"rsrcSaveFile",        "rsrcAbout",     "rsrcRevertQuery",
-                                        "rsrcForceSaveFile",   "rsrcDlgRoster", "rsrcTournament",
-                                        "rsrcTournamentParams"};
+const char* const kDialogResources[] = {"rsrcSaveFile",         "rsrcAbout",          "rsrcRevertQuery",
+                                        "rsrcForceSaveFile",    "rsrcDlgRoster",      "rsrcTournament",
+                                        "rsrcTournamentParams", "rsrcExportAnimation"};
 
 wxBitmap* gSplashBitmap = nullptr;
 std::vector<wxString> gLoadedFiles;
@@ -404,6 +404,62 @@ void TournamentParamsDialog::OnButton(wxCommandEvent& event) {
 void TournamentParamsDialog::OnClose(wxCloseEvent&) { EndDialog(kIdCancel); }
 
 void TournamentParamsDialog::OnCharHook(wxKeyEvent& event) {
+  if (IsEscape(event))
+    EndDialog(kIdCancel);
+  else
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(AnimationDialog, ResourceDialog)
+  EVT_BUTTON(wxID_ANY, AnimationDialog::OnButton)
+  EVT_CLOSE(AnimationDialog::OnClose)
+  EVT_CHAR_HOOK(AnimationDialog::OnCharHook)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+AnimationDialog::AnimationDialog(wxWindow* parent, unsigned long length, int zoom) {
+  loaded_ = Load(parent, "rsrcExportAnimation");
+  if (!loaded_) return;
+  SetControlText("txtAnimationLength", wxString::Format("The battle has %lu chronons.", length));
+  SetField("txtAnimationTo", wxString::Format("%lu", length));
+  SetField("txtAnimationZoom", wxString::Format("%d", zoom));
+  Fit();
+}
+
+wxTextCtrl* AnimationDialog::Control(const char* name) const {
+  return wxDynamicCast(FindWindow(XRCID(name)), wxTextCtrl);
+}
+
+void AnimationDialog::SetField(const char* name, const wxString& value) {
+  if (wxTextCtrl* field = Control(name)) field->SetValue(value);
+}
+
+bool AnimationDialog::Read(const char* name, unsigned long* value) const {
+  wxTextCtrl* field = Control(name);
+  if (field == nullptr) return false;
+  wxString text = field->GetValue();
+  text.Trim(true).Trim(false);
+  unsigned long long number = 0;
+  if (text.empty() || !text.ToULongLong(&number) || number > 0xFFFFFFFFull) return false;
+  for (wxUniChar c : text)
+    if (c < '0' || c > '9') return false;
+  *value = static_cast<unsigned long>(number);
+  return true;
+}
+
+void AnimationDialog::OnButton(wxCommandEvent& event) {
+  if (event.GetId() == kIdOK || event.GetId() == kIdCancel)
+    EndDialog(event.GetId());
+  else
+    event.Skip();
+}
+
+void AnimationDialog::OnClose(wxCloseEvent&) { EndDialog(kIdCancel); }
+
+void AnimationDialog::OnCharHook(wxKeyEvent& event) {
   if (IsEscape(event))
     EndDialog(kIdCancel);
   else

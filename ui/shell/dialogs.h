@@ -152,6 +152,29 @@ class TournamentParamsDialog : public ResourceDialog {
   wxDECLARE_EVENT_TABLE();
 };
 
+// The choices of an animation: the first and last chronon, one frame every
+// so many chronons, the zoom; for a battle of `length` chronons, from 0 to
+// its end at `zoom` at first. Ends with Export (5100) or Cancel (5101); the
+// close box and Escape count as Cancel.
+class AnimationDialog : public ResourceDialog {
+ public:
+  AnimationDialog(wxWindow* parent, unsigned long length, int zoom);
+  bool IsLoaded() const { return loaded_; }
+  // A field's whole number (0 to 4294967295); false when it holds anything
+  // else. Fields: txtAnimationFrom, txtAnimationTo, txtAnimationEvery,
+  // txtAnimationZoom.
+  bool Read(const char* name, unsigned long* value) const;
+  void SetField(const char* name, const wxString& value);
+
+ private:
+  wxTextCtrl* Control(const char* name) const;
+  void OnButton(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  bool loaded_;
+  wxDECLARE_EVENT_TABLE();
+};
+
 // The ranked report of a tournament that has ended, shown in the game: the
 // report's text, read-only in a fixed-width font, and OK (5100). Named
 // "TournamentReport".

@@ -17,6 +17,7 @@
 #include "ui/shell/menus.h"
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
+#include "ui/shell/recordings.h"
 #include "ui/shell/toolbar.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
@@ -183,6 +184,8 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
     tournamentRunning = false;
     TournamentEnded();
   }
+  // Every battle's start is kept for File > Save Recording.
+  CaptureNewBattle();
   if (Debugger.HoldsBattle()) {
     // The debugger moves the battle by its commands only; a robot error
     // answered by stopping the battle stops it here.
@@ -198,13 +201,16 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
       bool going = true;
       do {
         going = TournamentManager.SimulateChronon();
+        CaptureNewBattle();
       } while (going && !BattleStopRequested && TournamentManager.GetBattleState() &&
                slice.Time() < kFastestSliceMs);
       RedrawArena(!going);
     } else if (CombatSpeed == 120) {
       RedrawArena(!TournamentManager.SimulateChronon());
+      CaptureNewBattle();
     } else if (CombatSpeed > 0 && static_cast<double>(BattleTimer.Time()) > 1000.0 / CombatSpeed) {
       RedrawArena(!TournamentManager.SimulateChronon());
+      CaptureNewBattle();
       BattleTimer.Start(0);
     }
     // A robot error answered Yes during the chronon stops the battle now
@@ -232,6 +238,8 @@ void MainWindow::OnClose(wxCloseEvent& event) {
   } else {
     WritePrefs();
   }
+  // The robots put aside for a replay come back to be asked about.
+  UIArena.StopReplay();
   // Text typed on the drafting board or pixels painted in the icon factory
   // belong to the robot before it is asked about.
   CommitStationEdits();

@@ -11,6 +11,8 @@
 #include "core/tournament/tournament.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
+#include "ui/shell/recordings.h"
+#include "ui/stations/UIarena.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ int OpenFiles(const wxArrayString& paths) {
   SwitchStation(kStationArena);
   if (CurrentStation != kStationArena) return 0;
   int opened = 0;
+  // A recording is shown in the arena's replay; one at a time.
+  for (const wxString& path : paths)
+    if (IsRecordingPath(path)) return OpenRecordingFile(path) ? 1 : 0;
+  if (UIArena.IsReplaying()) UIArena.StopReplay();
   for (const wxString& path : paths) {
     if (TheArena.GetNumRobots() >= TheArena.GetMaxRobots()) {
       Error("The arena is full: close a robot to make room for %s.", NameOf(path).c_str());

@@ -11,7 +11,9 @@
 // While a battle is in progress, or when the arena has no free slot left, the
 // files not yet opened are refused with a message; a file that does not load
 // is reported by the loader and the others still open. Returns the number of
-// files opened.
+// files opened. A recording (.gxr) among them is shown in the arena's replay
+// mode instead (the first one; the other files are not opened); robot files
+// end a replay shown.
 int OpenFiles(const wxArrayString& paths);
 
 // Opens the robot file `path` in the next free arena slot and selects it.

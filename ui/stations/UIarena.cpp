@@ -19,11 +19,13 @@
 #include "core/documents/icon.h"
 #include "core/language/keywords.h"
 #include "core/messages.h"
+#include "core/record/player.h"
 #include "core/tournament/tournament.h"
 #include "ui/datapath.h"
 #include "ui/session.h"
 #include "ui/stations/arenacanvas.h"
 #include "ui/stations/debugger.h"
+#include "ui/stations/replay.h"
 #include "ui/stations/textconv.h"
 
 cArena UIArena;
@@ -194,6 +196,28 @@ void ResetIcons() {
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
     SetIcon(static_cast<long>(i), TheArena.GetRobot(i).GetIcon(-1));
     Explosions[i].start = kNoExplosion;
+  }
+}
+
+void RestoreExplosions() {
+  if (!Explosions) return;
+  const UWord now = TheArena.GetChronon();
+  for (UWord i = 0; i < static_cast<UWord>(kSlots); ++i) {
+    Explosions[i].start = kNoExplosion;
+    if (!TheArena.IsRobot(i)) continue;
+    CPU& cpu = TheArena.GetPhysicalRobot(i);
+    const UWord died = cpu.GetKilltime();
+    if (cpu.IsAlive() || died == 0 || now < died || now - died >= static_cast<UWord>(kExplosionChronons))
+      continue;
+    ArenaExplosion& explosion = Explosions[i];
+    explosion.start = died;
+    explosion.x = cpu.GetXPosition();
+    explosion.y = cpu.GetYPosition();
+    const unsigned char* death = TheArena.GetRobot(i).GetIcon(-kRoleDeath);
+    if (death != nullptr)
+      std::memcpy(explosion.picture.data(), death, kIconBytes);
+    else
+      explosion.picture = DefaultIcons[i];
   }
 }
 
@@ -461,11 +485,13 @@ bool cArena::Init() {
   const int w = TheArena.GetWidth(), h = TheArena.GetHeight();
   ArenaWindow->SetScrollbars(1, 1, w, h, w / 2, h / 2);
   ArenaWindow->SetSize(0, 0, std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
+  if (IsReplaying() && replayPane == nullptr) replayPane = new ReplayPane(MainFrame);
   Resize();
   return true;
 }
 
 bool cArena::Deinit() {
+  CloseReplayPane();
   if (ArenaWindow != nullptr) {
     ArenaWindow->Destroy();
     ArenaWindow = nullptr;
@@ -503,13 +529,24 @@ double cArena::Scale() const {
   const int aw = std::max<int>(TheArena.GetWidth(), 1), ah = std::max<int>(TheArena.GetHeight(), 1);
   // A pixel of room is kept for the border so that no scroll bar appears.
   const double across = static_cast<double>(client.GetWidth() - kColumnWidth - 4) / aw;
-  const double down = static_cast<double>(client.GetHeight() - 4) / ah;
+  // A replay's pane takes the bottom of the work area.
+  const int pane = replayPane != nullptr ? ReplayPane::PreferredHeight(client.GetHeight()) : 0;
+  const double down = static_cast<double>(client.GetHeight() - pane - 4) / ah;
   return std::max(1.0, std::min(across, down));
 }
 
 void cArena::Resize() {
   wxSize client = ClientSize();
-  const int cw = client.GetWidth(), ch = client.GetHeight();
+  const int cw = client.GetWidth(), fullHeight = client.GetHeight();
+  // The replay pane takes the bottom of the work area; the arena the rest.
+  int ch = fullHeight;
+  if (replayPane != nullptr) {
+    const int paneHeight = ReplayPane::PreferredHeight(fullHeight);
+    ch = std::max(fullHeight - paneHeight, 1);
+    replayPane->SetSize(0, ch, std::max(cw - kColumnWidth, 1), paneHeight);
+    replayPane->Show(cw - kColumnWidth > 0);
+    replayPane->Layout();
+  }
   if (ArenaWindow != nullptr) {
     if (cw <= 0 || ch <= 0) return;
     const double scale = Scale();
@@ -535,7 +572,7 @@ void cArena::Resize() {
   if (statusDC != nullptr) {
     statusDC->SelectObject(wxNullBitmap);
     delete statusBitmap;
-    statusBitmap = new wxBitmap(kColumnWidth, std::max(ch, 1));
+    statusBitmap = new wxBitmap(kColumnWidth, std::max(fullHeight, 1));
     statusDC->SelectObject(*statusBitmap);
   }
   statusX = cw - kColumnWidth;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@
 
 class ArenaCanvas;
 class Munition;
+class ReplayPane;
+class ReplayPlayer;
 class wxMouseEvent;
+struct Recording;
 
 // The window in which the arena square is drawn. Lives from cArena::Init to
 // cArena::Deinit. Its back buffer is exactly as large as the arena and is
@@ -58,6 +62,9 @@ class cScrolledArena : public wxScrolledWindow {
 
 class cArena : public cStation {
  public:
+  cArena();
+  ~cArena() override;
+
   // cStation
   bool Create() override;
   void Destroy() override;
@@ -128,6 +135,32 @@ class cArena : public cStation {
   // since the last one.
   void SampleRate();
   void SampleRate(std::time_t now);
+
+  // --- Replay mode (replay.cpp): a recorded battle shown at any chronon ---
+  // Shows the recording in the arena, at its start, with the replay pane
+  // under it; the arena's robots are put aside until StopReplay. False with
+  // the reason (the arena's robots stay) when its robots do not load.
+  bool StartReplay(const Recording& recording, std::string& why);
+  // Leaves the replay: the robots put aside come back.
+  void StopReplay();
+  bool IsReplaying() const { return replay != nullptr; }
+  ReplayPlayer* GetReplay() { return replay.get(); }
+  ReplayPane* GetReplayPane() { return replayPane; }
+  // Shows the replay at chronon c (at most its length); one chronon on or
+  // back (false at the end or the start).
+  void ShowChronon(UWord chronon);
+  bool StepReplay(bool forward);
+
+  std::unique_ptr<ReplayPlayer> replay;
+  ReplayPane* replayPane = nullptr;  // a child of the main window while the station is current
+
+ private:
+  struct KeptRobot;
+  void BringRobotsBack();
+  void CloseReplayPane();
+  void ShowReplay();
+  std::vector<std::unique_ptr<KeptRobot>> keptRobots;
+  long keptSelected = -1;
 };
 
 extern cArena UIArena;
@@ -143,6 +176,10 @@ void DataToBitmap(long robot);
 // Every robot in the arena shows its "Shields Down" picture again, and no
 // explosion is pending. Called when the user stops a battle.
 void ResetIcons();
+// The explosions of the robots that died fewer than 20 chronons before the
+// chronon now in the arena, as they would show had the battle been watched
+// up to it (after a replay jumped there); no other explosion.
+void RestoreExplosions();
 // Starts the explosion of a robot that just died (only while the arena station
 // is current); data is its death picture or null.
 void ExplodeRobot(long robot, const unsigned char* data);

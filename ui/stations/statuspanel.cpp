@@ -14,6 +14,7 @@
 
 #include "core/arena/globals.h"
 #include "core/language/keywords.h"
+#include "core/record/player.h"
 #include "core/tournament/tournament.h"
 #include "ui/session.h"
 #include "ui/stations/UIarena.h"
@@ -138,6 +139,9 @@ std::vector<StatusText> cArena::SummaryTexts(bool battle) const {
   std::string third = TournamentManager.IsTournamentRunning() ? TournamentProgressText()
                       : battle                                ? std::string()
                                                               : BattleResultText();
+  // A replay shows its result only at its end.
+  if (replay != nullptr && replay->GetPosition() < replay->GetLength())
+    third = "Replay: " + std::to_string(replay->GetPosition()) + " of " + std::to_string(replay->GetLength());
   if (!third.empty()) texts.push_back({third, 10, statusHeight + 30, StatusText::kSmallFont});
   return texts;
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "pixelart.h"
+#include "slotcolours.h"
 
 using pixelart::ArtFile;
 using pixelart::Image;
@@ -27,10 +28,12 @@ using pixelart::Rgb;
 
 namespace {
 
-// One colour per arena slot, far apart in hue so that six robots are told
-// apart at a glance: red, blue, green, amber, violet, teal.
-const Rgb kSlotColours[6] = {{214, 38, 38},  {38, 92, 226},  {30, 160, 58},
-                             {236, 160, 16}, {146, 58, 196}, {16, 168, 178}};
+// The arena slots' colours (slotcolours.h).
+Rgb SlotColour(int slot) {
+  return Rgb{kSlotColourRgb[slot][0], kSlotColourRgb[slot][1], kSlotColourRgb[slot][2]};
+}
+const Rgb kSlotColours[6] = {SlotColour(0), SlotColour(1), SlotColour(2),
+                             SlotColour(3), SlotColour(4), SlotColour(5)};
 
 bool Fail(const std::string& message) {
   std::fprintf(stderr, "gx-pictures: %s\n", message.c_str());
