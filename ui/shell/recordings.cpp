@@ -16,6 +16,7 @@
 #include "core/record/recording.h"
 #include "core/record/replay.h"
 #include "core/tournament/tournament.h"
+#include "core/view.h"
 #include "ui/prompter.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
@@ -204,6 +205,14 @@ class StderrSink : public MessageSink {
   void Error(const std::string& text) override { std::fprintf(stderr, "gantrex: error: %s\n", text.c_str()); }
 };
 
+// The arena view's pictures follow the battle as in the game: each robot's
+// icons, and its explosion when it dies.
+class PictureView : public ArenaView {
+ public:
+  void SetIcon(Word robot, const unsigned char* pixels) override { ::SetIcon(robot, pixels); }
+  void ExplodeRobot(Word robot, const unsigned char* pixels) override { ::ExplodeRobot(robot, pixels); }
+};
+
 constexpr const char* kExportUsage =
     "usage: gantrex --export-gif OUT.gif [--from C] [--to C] [--every N] [--zoom Z] RECORDING";
 
@@ -279,6 +288,8 @@ int RunExportGif(const std::vector<std::string>& args) {
   // dies breaks into shards).
   if (!UIArena.Create()) return Refuse(1, "the arena's pictures could not be loaded");
   CurrentStation = kStationArena;
+  PictureView pictures;
+  ArenaView* previousView = view::SetArenaView(&pictures);
   int status = 0;
   {
     ReplayPlayer player(recording);
@@ -288,6 +299,7 @@ int RunExportGif(const std::vector<std::string>& args) {
       status = Refuse(1, "cannot write " + out + ": " + why);
     }
   }
+  view::SetArenaView(previousView);
   CurrentStation = kNoStation;
   UIArena.Destroy();
   return status;

@@ -52,10 +52,12 @@ class Chart : public wxWindow {
   // Draws the whole chart (title, legend, axes, data) into `area` of dc.
   void Draw(wxDC& dc, const wxRect& area) const;
 
-  // The screen position of step x inside `area` as Draw lays it out, and
-  // the step under a screen position (for clicks on the plot).
+  // The screen position of step x inside `area` as Draw lays it out, the
+  // step under a screen position (for clicks on the plot), and the screen
+  // row of value v.
   int StepToX(double x, const wxRect& area) const;
   double XToStep(int x, const wxRect& area) const;
+  int ValueToY(double v, const wxRect& area) const { return ValueY(v, PlotArea(area)); }
 
  private:
   wxRect PlotArea(const wxRect& area) const;
