@@ -54,7 +54,12 @@ void ArenaSnapshot::Take(const Arena& arena) {
   processors.resize(arena.numRobots);
   for (UWord i = 0; i < arena.numRobots; ++i) {
     placed[i] = arena.slots[i]->placed;
-    CopyFields(arena.slots[i]->cpu, processors[i]);
+    const CPU& cpu = arena.slots[i]->cpu;
+    CopyFields(cpu, processors[i]);
+    if (cpu.code != nullptr)
+      processors[i].code.assign(cpu.code, cpu.code + cpu.codeLength);
+    else
+      processors[i].code.clear();
   }
 }
 
@@ -67,6 +72,9 @@ void ArenaSnapshot::Restore(Arena& arena) const {
   arena.random.SetState(random);
   for (UWord i = 0; i < arena.numRobots && i < processors.size(); ++i) {
     arena.slots[i]->placed = placed[i];
-    CopyFields(processors[i], arena.slots[i]->cpu);
+    CPU& cpu = arena.slots[i]->cpu;
+    CopyFields(processors[i], cpu);
+    if (cpu.code != nullptr && processors[i].code.size() == static_cast<std::size_t>(cpu.codeLength))
+      std::copy(processors[i].code.begin(), processors[i].code.end(), cpu.code);
   }
 }

@@ -6,9 +6,10 @@
 // choice). A battle put back and run on passes exactly the states it passed
 // the first time.
 //
-// What stays the same for the whole battle is not kept: the robots, their
-// code and hardware, the arena's size. A snapshot is put back only into the
-// battle it was taken from.
+// The robots' code is kept too, since a program may rewrite its own words
+// (setcode) during the battle. What stays the same for the whole battle is
+// not kept: the robots, their hardware, the arena's size. A snapshot is put
+// back only into the battle it was taken from.
 #pragma once
 
 #include <vector>
@@ -54,6 +55,7 @@ class ArenaSnapshot {
     Word vector[CPU::kVectorSize] = {};
     Word teamMemory[CPU::kTeamMemorySize] = {};
     Word history[CPU::kHistorySize] = {};
+    std::vector<Word> code;  // as the program has rewritten it so far
   };
 
   // Keeps the arena's battle state as it is now.

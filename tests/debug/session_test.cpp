@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "core/arena/snapshot.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
 #include "tests/debug/debug_fixture.h"
@@ -372,4 +373,27 @@ TEST_F(SessionTest, GoingBackFarPassesTheSameStates) {
     EXPECT_TRUE(trace.conflicts.empty()) << trace.conflicts[0];
     EXPECT_EQ(Result(), plainResult);
   }
+}
+
+// A kept state holds the code as the program had rewritten it then: put back
+// after later rewrites, the robot runs the words it had at that chronon.
+TEST_F(SessionTest, ASnapshotPutsBackRewrittenCode) {
+  const char kRewriter[] = "start: 7 b' store a 1 + a' store a 0 setcode sync start jump\n";
+  ClearArena();
+  AddSourceRobot("rewriter", kRewriter, 30, true);
+  AddSourceRobot("idle", "start: sync start jump\n", 30, true);
+  StartSeeded(3);
+  auto code = [] {
+    const CPU& cpu = TheArena.GetPhysicalRobot(0);
+    return std::vector<Word>(cpu.GetCode(), cpu.GetCode() + cpu.GetCodeLength());
+  };
+  for (int i = 0; i < 20; ++i) TheArena.SimulateChronon();
+  ArenaSnapshot kept;
+  kept.Take(TheArena);
+  const std::vector<Word> then = code();
+  for (int i = 0; i < 20; ++i) TheArena.SimulateChronon();
+  ASSERT_NE(code(), then) << "the robot rewrites its first word every chronon";
+  kept.Restore(TheArena);
+  EXPECT_EQ(code(), then);
+  TheArena.StopBattle();
 }
