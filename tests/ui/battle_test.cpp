@@ -6,7 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "core/arena/events.h"
 #include "core/arena/globals.h"
+#include "core/arena/munitionrules.h"
 #include "core/documents/robot.h"
 #include "core/processor/cpu.h"
 #include "core/tournament/tournament.h"
@@ -177,6 +179,53 @@ TEST_F(BattleTest, RobotErrorAnsweredNoLeavesTheBattleRunning) {
   EXPECT_EQ(prompter.ErrorTexts().size(), 1u);
   EXPECT_TRUE(TournamentManager.GetBattleState());
   EXPECT_EQ(CurrentStation, kStationArena);
+}
+
+TEST_F(BattleTest, StatusPanelSaysWhyTheSelectedRobotDied) {
+  OpenRobots({{"Wanderer", "wanderer.txt"}, {"Divider", "divider.txt"}});
+  Command(kCmdFast);
+  prompter.messageAnswers = {wxID_NO};
+  Command(kCmdStartBattle);
+  for (int i = 0; i < 5; ++i) Idle();
+  ASSERT_FALSE(TheArena.GetPhysicalRobot(1).IsAlive());
+  auto lines = [] {
+    std::vector<std::string> texts;
+    for (const StatusText& t : UIArena.DeathTexts()) texts.push_back(t.text);
+    return texts;
+  };
+  SelectedRobot = 1;
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Died of a program error", "at line 2 column 5: /"}));
+  SelectedRobot = 0;
+  ASSERT_TRUE(TheArena.GetPhysicalRobot(0).IsAlive());
+  EXPECT_TRUE(lines().empty()) << "it lives";
+
+  // The other causes, told to the station's recorder as the arena tells them.
+  TheArena.GetPhysicalRobot(0).Kill(2);
+  struct Case {
+    DeathCause cause;
+    UWord munition;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {DeathCause::kKilled, MUNITION_MISSILE, {"Killed by Divider", "with its missile"}},
+           {DeathCause::kKilled, kCollisionWeapon, {"Killed by Divider", "in a collision"}},
+           {DeathCause::kWall, 0, {"Killed by a wall"}},
+           {DeathCause::kOutOfEnergy, 0, {"Ran out of energy"}},
+       }) {
+    BattleEvent death;
+    death.kind = BattleEventKind::kDeath;
+    death.chronon = TheArena.GetPhysicalRobot(0).GetKilltime();
+    death.robot = 0;
+    death.by = c.cause == DeathCause::kKilled ? 1 : -1;
+    death.munition = c.munition;
+    death.cause = c.cause;
+    UIArena.deaths.OnBattleEvent(death);
+    EXPECT_EQ(lines(), c.expected);
+    // A death kept from another chronon says nothing of this one.
+    death.chronon += 1;
+    UIArena.deaths.OnBattleEvent(death);
+    EXPECT_TRUE(lines().empty());
+  }
 }
 
 TEST_F(GameTest, RobotErrorYesForARobotWithoutSource) {

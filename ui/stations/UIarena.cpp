@@ -413,6 +413,7 @@ void cScrolledArena::Redraw() {
 // The station.
 
 bool cArena::Create() {
+  if (TheArena.GetListener() == nullptr) TheArena.SetListener(&deaths);
   if (smallFont == nullptr)
     smallFont = new wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
   if (nameFont == nullptr)
@@ -461,6 +462,7 @@ bool cArena::Create() {
 }
 
 void cArena::Destroy() {
+  if (TheArena.GetListener() == &deaths) TheArena.SetListener(nullptr);
   if (statusDC != nullptr) statusDC->SelectObject(wxNullBitmap);
   delete smallFont;
   smallFont = nullptr;

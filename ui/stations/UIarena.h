@@ -129,6 +129,10 @@ class cArena : public cStation {
   // picture changes.
   std::string lastPanel;
   uint32_t iconVersion[6] = {};
+  // The deaths of the battle, for the selected robot's cause of death under
+  // the summary lines.
+  DeathRecorder deaths;
+  std::vector<StatusText> DeathTexts() const;
   std::string PanelContent(bool battle) const;
 
   // Takes a rate sample when the wall clock (whole seconds) has moved on

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "core/arena/globals.h"
+#include "core/arena/munitionrules.h"
+#include "core/documents/robot.h"
 #include "core/language/keywords.h"
+#include "core/language/sourcemap.h"
 #include "core/record/player.h"
 #include "core/tournament/tournament.h"
 #include "ui/session.h"
@@ -39,6 +42,69 @@ const char* KillerText(long killerCode) {
   }
   if (killerCode < -3) return KILLERS[3];
   return KILLERS[-killerCode];
+}
+
+void DeathRecorder::OnBattleEvent(const BattleEvent& event) {
+  if (event.chronon < lastChronon) Clear();
+  lastChronon = event.chronon;
+  if (event.kind != BattleEventKind::kDeath || event.robot < 0 || event.robot >= kSlots) return;
+  deaths[event.robot] = event;
+  known[event.robot] = true;
+}
+
+void DeathRecorder::Clear() {
+  for (bool& k : known) k = false;
+  lastChronon = 0;
+}
+
+const BattleEvent* DeathRecorder::DeathOf(long robot) const {
+  if (robot < 0 || robot >= kSlots || !known[robot] || !TheArena.IsRobot(static_cast<UWord>(robot)) ||
+      !TheArena.IsPlaced(static_cast<UWord>(robot)))
+    return nullptr;
+  CPU& cpu = TheArena.GetPhysicalRobot(static_cast<UWord>(robot));
+  if (cpu.IsAlive() || cpu.GetKilltime() != deaths[robot].chronon) return nullptr;
+  return &deaths[robot];
+}
+
+std::vector<std::string> DeathCauseLines(const DeathRecorder& recorder, long robot) {
+  const BattleEvent* death = recorder.DeathOf(robot);
+  if (death == nullptr) return {};
+  switch (death->cause) {
+    case DeathCause::kKilled: {
+      std::string killer = "the robot of slot " + std::to_string(death->by + 1);
+      if (death->by >= 0 && TheArena.IsRobot(static_cast<UWord>(death->by))) {
+        const char* name = TheArena.GetRobot(static_cast<UWord>(death->by)).GetRobotName();
+        if (name != nullptr && *name != '\0') killer = name;
+      }
+      if (death->munition == kCollisionWeapon) return {"Killed by " + killer, "in a collision"};
+      const char* weapon =
+          death->munition < kMunitionNumbers ? kMunitionRules[death->munition].name : nullptr;
+      return {"Killed by " + killer,
+              "with its " + (weapon != nullptr ? std::string(weapon) : std::to_string(death->munition))};
+    }
+    case DeathCause::kWall:
+      return {"Killed by a wall"};
+    case DeathCause::kError: {
+      const SourceLocation* at = TheArena.GetRobot(static_cast<UWord>(robot)).LocateWord(death->address);
+      return {"Died of a program error", at != nullptr
+                                             ? "at " + PlaceText(*at)
+                                             : "at instruction " + std::to_string(death->address + 1)};
+    }
+    case DeathCause::kOutOfEnergy:
+      return {"Ran out of energy"};
+    default:
+      return {};
+  }
+}
+
+std::vector<StatusText> cArena::DeathTexts() const {
+  std::vector<StatusText> texts;
+  int y = statusHeight + 45;
+  for (std::string& line : DeathCauseLines(deaths, SelectedRobot)) {
+    texts.push_back({std::move(line), 10, y, StatusText::kSmallFont});
+    y += 10;
+  }
+  return texts;
 }
 
 void cArena::ResetFramerate() {
@@ -103,8 +169,9 @@ void cArena::RedrawStatus(wxDC& dc, bool force) {
   if (smallFont != nullptr) sdc.SetFont(*smallFont);
   sdc.SetTextForeground(*wxBLACK);
   for (const StatusText& t : SummaryTexts(battle)) sdc.DrawText(t.text, t.x, t.y);
+  for (const StatusText& t : DeathTexts()) sdc.DrawText(BytesToWx(t.text.c_str()), t.x, t.y);
   sdc.SetFont(wxNullFont);
-  const int height = force ? ClientSize().GetHeight() : std::min(ClientSize().GetHeight(), statusHeight + 40);
+  const int height = force ? ClientSize().GetHeight() : std::min(ClientSize().GetHeight(), statusHeight + 80);
   dc.Blit(statusX, 0, kColumnWidth, height, &sdc, 0, 0, wxCOPY, false);
 }
 
@@ -123,6 +190,7 @@ std::string cArena::PanelContent(bool battle) const {
     }
   }
   for (const StatusText& t : SummaryTexts(battle)) key += '\n' + t.text;
+  for (const StatusText& t : DeathTexts()) key += '\n' + t.text;
   return key;
 }
 

@@ -9,8 +9,37 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/arena/events.h"
 
 class wxDC;
+
+// The arena station's listener of battle events (the arena's one listener
+// slot, held from the station's Create to its Destroy): it keeps each slot's
+// death, for the status panel to say why a robot died. A battle starting
+// again (an event of an earlier chronon) forgets the deaths kept.
+class DeathRecorder : public BattleListener {
+ public:
+  void OnBattleEvent(const BattleEvent& event) override;
+  // The death of the robot in the slot, when its processor is dead and died
+  // in the chronon of the death kept; else null.
+  const BattleEvent* DeathOf(long robot) const;
+  void Clear();
+
+ private:
+  static constexpr int kSlots = 6;
+  BattleEvent deaths[kSlots];
+  bool known[kSlots] = {};
+  UWord lastChronon = 0;
+};
+
+// Why the robot in the slot died, in lines of the status panel: "Killed by
+// NAME" and "with its MUNITION" or "in a collision", "Killed by a wall",
+// "Died of a program error" and "at line L column C: TOKEN" (or "at
+// instruction N" when its source is not known), or "Ran out of energy".
+// Nothing for a living robot or a death not seen by the recorder.
+std::vector<std::string> DeathCauseLines(const DeathRecorder& recorder, long robot);
 
 // One text of the status panel: where it goes (relative to the row, or to the
 // panel for the summary) and in which font.
