@@ -125,6 +125,7 @@ bool GantrexApp::OnInit() {
   CurrentStation = kStationArena;
 
   MainFrame->Show();
+  PlaceMainFrame();
   // The splash was made before the main window was shown: it goes back on top
   // (a window manager would otherwise leave it behind the main window).
   if (wxWindow* splash = wxWindow::FindWindowByName("rsrcSplash")) {

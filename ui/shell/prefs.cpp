@@ -1,5 +1,6 @@
 #include "ui/shell/prefs.h"
 
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
@@ -103,11 +104,28 @@ std::string PreferencesFile() {
   return std::string(file.GetFullPath().fn_str());
 }
 
+namespace {
+// The place read from the store, asked for again once the window is shown.
+wxPoint storedPlace(-1, -1);
+}  // namespace
+
+void PlaceMainFrame() {
+  if (MainFrame == nullptr || storedPlace.x == -1 || storedPlace.y == -1) return;
+  // A window manager places a new window itself and may ignore the place a
+  // program gives before the window is shown; a move once it is shown is
+  // honoured like the user's own.
+  MainFrame->Move(storedPlace);
+  wxTheApp->CallAfter([] {
+    if (MainFrame != nullptr && MainFrame->GetPosition() != storedPlace) MainFrame->Move(storedPlace);
+  });
+}
+
 void ReadPrefs() {
   PreferencesFile();
   wxConfig config(prefs::kStore);
   Preferences values = LoadPreferences(config);
   // A coordinate of -1 keeps the place the system chose.
+  storedPlace = wxPoint(static_cast<int>(values.windowX), static_cast<int>(values.windowY));
   if (MainFrame != nullptr)
     MainFrame->SetSize(static_cast<int>(values.windowX), static_cast<int>(values.windowY),
                        static_cast<int>(values.width), static_cast<int>(values.height));

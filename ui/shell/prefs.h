@@ -74,6 +74,9 @@ std::string PreferencesFile();
 // Opens the store "Gantrex2", moves and sizes MainFrame, sets CombatSpeed,
 // CombatDisplay and the arena view's zoomLevel.
 void ReadPrefs();
+// Moves the shown main window to the place read by ReadPrefs, when the
+// window manager put it elsewhere.
+void PlaceMainFrame();
 // Opens the store and writes the main window's place and size and the three
 // arena values.
 void WritePrefs();
