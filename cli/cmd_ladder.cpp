@@ -238,6 +238,8 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+constexpr std::size_t kBatch = 256;
+
 // Fights the battles with `jobs` worker processes; battle i goes to worker
 // i mod jobs. False when a worker failed.
 bool FightAll(const std::vector<Battle>& battles, const std::vector<Robot>& robots, long long maxChronons,
@@ -257,12 +259,25 @@ bool FightAll(const std::vector<Battle>& battles, const std::vector<Robot>& robo
       for (int other : pipes) close(other);
       MessageSink silent;
       SetMessageSink(&silent);
+      // Results go back in batches: a write per battle woke the parent for
+      // every battle, and on two cores its context switches cost the workers
+      // about a tenth of their time. A batch is sent when it is full or a
+      // tenth of a second old, so the progress line still moves.
+      std::vector<Result> batch;
+      batch.reserve(kBatch);
+      auto sent = std::chrono::steady_clock::now();
       bool ok = true;
       for (std::size_t i = static_cast<std::size_t>(w); ok && i < battles.size();
            i += static_cast<std::size_t>(jobs)) {
-        const Result r = Fight(battles[i], robots, maxChronons);
-        ok = WriteAll(fds[1], &r, sizeof r);
+        batch.push_back(Fight(battles[i], robots, maxChronons));
+        const auto now = std::chrono::steady_clock::now();
+        if (batch.size() == kBatch || now - sent >= std::chrono::milliseconds(100)) {
+          ok = WriteAll(fds[1], batch.data(), batch.size() * sizeof(Result));
+          batch.clear();
+          sent = now;
+        }
       }
+      if (ok && !batch.empty()) ok = WriteAll(fds[1], batch.data(), batch.size() * sizeof(Result));
       _exit(ok ? 0 : 1);
     }
     close(fds[1]);
@@ -285,7 +300,7 @@ bool FightAll(const std::vector<Battle>& battles, const std::vector<Robot>& robo
       if (p.revents == 0) continue;
       const std::size_t w =
           static_cast<std::size_t>(std::find(pipes.begin(), pipes.end(), p.fd) - pipes.begin());
-      char buffer[4096];
+      char buffer[kBatch * sizeof(Result)];
       const ssize_t n = read(p.fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
@@ -295,12 +310,13 @@ bool FightAll(const std::vector<Battle>& battles, const std::vector<Robot>& robo
         continue;
       }
       pending[w].append(buffer, static_cast<std::size_t>(n));
-      while (pending[w].size() >= sizeof(Result)) {
+      std::size_t used = 0;
+      for (; pending[w].size() - used >= sizeof(Result); used += sizeof(Result)) {
         Result r;
-        std::memcpy(&r, pending[w].data(), sizeof r);
-        pending[w].erase(0, sizeof r);
+        std::memcpy(&r, pending[w].data() + used, sizeof r);
         results.push_back(r);
       }
+      pending[w].erase(0, used);
     }
     const auto now = std::chrono::steady_clock::now();
     if (progress && now - lastDraw >= std::chrono::milliseconds(200)) {
