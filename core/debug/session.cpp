@@ -24,7 +24,11 @@ const char* StopReasonName(StopReason reason) {
 }
 
 DebugSession::DebugSession(Arena& a, UWord s, UWord maxChronons)
-    : arena(a), slot(s), run(a, maxChronons), cpu(&a.GetPhysicalRobot(s)) {
+    : arena(a),
+      slot(s),
+      run(a, maxChronons),
+      cpu(&a.GetPhysicalRobot(s)),
+      counts(static_cast<std::size_t>(std::max<Word>(cpu->GetCodeLength(), 0)), 0) {
   arena.SetDebuggee(static_cast<Word>(slot), this);
 }
 
@@ -40,11 +44,24 @@ const CPU& DebugSession::Debuggee() const { return *cpu; }
 
 bool DebugSession::ReadRegister(Word reg, Word* value) { return arena.InspectRegister(slot, reg, value); }
 
+std::vector<uint64_t> DebugSession::ExecutedCounts() const {
+  std::vector<uint64_t> executed = counts;
+  // A stop in a turn was counted when the probe stopped before it.
+  const bool over = stop.reason == StopReason::kDeath || stop.reason == StopReason::kEnd;
+  if (!over && stop.address >= 0 && static_cast<std::size_t>(stop.address) < executed.size() &&
+      executed[static_cast<std::size_t>(stop.address)] > 0)
+    --executed[static_cast<std::size_t>(stop.address)];
+  return executed;
+}
+
 bool DebugSession::BeforeWord(const CPU& probed) {
   const uint64_t position = words++;
   const UWord chronon = arena.GetChronon();
   if (turnStarts.empty() || chronon > turnStarts.back().chronon) turnStarts.push_back({chronon, position});
   const Word pc = probed.GetPC();
+  // A word outside the code is not executed: the robot dies of it.
+  if (pc >= 0 && static_cast<std::size_t>(pc) < counts.size() && pc < probed.GetCodeLength())
+    ++counts[static_cast<std::size_t>(pc)];
   // This word executes next, whether the run stops here or not (a suspended
   // turn resumes with it).
   const bool afterDebug = lastWasDebug;
@@ -138,6 +155,7 @@ void DebugSession::Keep() {
   k.lastWasDebug = lastWasDebug;
   k.lastAddress = lastAddress;
   k.lastChronon = lastChronon;
+  k.counts = counts;
   kept.push_back(std::move(k));
 }
 
@@ -157,6 +175,7 @@ bool DebugSession::PutBackBefore(uint64_t target) {
     lastWasDebug = it->lastWasDebug;
     lastAddress = it->lastAddress;
     lastChronon = it->lastChronon;
+    counts = it->counts;
     return true;
   }
   return false;
@@ -168,6 +187,7 @@ DebugStop DebugSession::Begin() {
   words = 0;
   lastWasDebug = false;
   lastAddress = -1;
+  ForgetCounts();
   mode = Mode::kToPosition;
   targetPosition = 0;
   return RunUntilStop();
@@ -196,6 +216,7 @@ DebugStop DebugSession::Rerun(uint64_t target) {
     words = 0;
     lastWasDebug = false;
     lastAddress = -1;
+    ForgetCounts();
   }
   mode = Mode::kToPosition;
   targetPosition = target;
@@ -234,6 +255,7 @@ DebugStop DebugSession::BackContinue() {
   words = 0;
   lastWasDebug = false;
   lastAddress = -1;
+  ForgetCounts();
   mode = Mode::kScanBack;
   targetPosition = stop.position;
   scanFound = 0;

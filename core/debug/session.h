@@ -34,6 +34,7 @@
 // from a breakpoint first executes that word.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -103,6 +104,11 @@ class DebugSession : private CpuProbe {
   const CPU& Debuggee() const;
   // Register reg (its reference word) as the debuggee's program would read it.
   bool ReadRegister(Word reg, Word* value);
+  // The words the debuggee has executed up to this stop at each address of
+  // its code (index: the address; the code's length when the session began),
+  // as a Profiler attached when the battle started counts them: the word
+  // about to run at a stop is not counted yet. Going back counts back too.
+  std::vector<uint64_t> ExecutedCounts() const;
 
  private:
   enum class Mode { kFree, kToPosition, kStep, kChronon, kContinue, kRunTo, kScanBack };
@@ -137,6 +143,10 @@ class DebugSession : private CpuProbe {
   bool lastWasDebug = false;  // the word last let through is `debug`
   Word lastAddress = -1;      // the word last let through
   UWord lastChronon = 0;      // the chronon in which it executed
+  // Words let through per address in this run from the start (the word a
+  // run stopped before included).
+  std::vector<uint64_t> counts;
+  void ForgetCounts() { std::fill(counts.begin(), counts.end(), 0); }
 
   // The first word of each chronon in which the debuggee ran, as far as the
   // battle has been followed: {chronon, position}.
@@ -158,6 +168,7 @@ class DebugSession : private CpuProbe {
     bool lastWasDebug = false;
     Word lastAddress = -1;
     UWord lastChronon = 0;
+    std::vector<uint64_t> counts;
   };
   static constexpr UWord kKeepEvery = 100;
   std::vector<Kept> kept;

@@ -171,7 +171,7 @@ TEST(HelpBook, DebuggerPageNamesItsKeysAndCommands) {
   const std::string page = PlainText(ReadFile(HelpDir() + "debugger.html"));
   for (const char* word : {"Arena > Use Debugger", "F5", "F10", "F11", "Shift+F5", "Shift+F10", "Shift+F11",
                            "step", "chronon", "continue", "back", "back-chronon", "break LINE", "delete LINE",
-                           "stack", "print NAME", "quit", "gantrex-cli help debug"})
+                           "stack", "print NAME", "quit", "gantrex-cli help debug", "heat margin"})
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 

@@ -5,9 +5,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <numeric>
 #include <random>
 
 #include "core/arena/snapshot.h"
+#include "core/debug/profile.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
 #include "tests/debug/debug_fixture.h"
@@ -396,4 +399,71 @@ TEST_F(SessionTest, ASnapshotPutsBackRewrittenCode) {
   kept.Restore(TheArena);
   EXPECT_EQ(code(), then);
   TheArena.StopBattle();
+}
+
+// The counts of the debugger's heat margin: at every stop the words the
+// debuggee executed so far per address, exactly as a profiler attached at
+// the start counts the same battle, going forwards and after going back
+// (from the start or from a kept state).
+TEST_F(SessionTest, ExecutedCountsAreTheProfileUpToTheStop) {
+  // A sample robot among harmless spinners, so that the battle lasts.
+  const char kSpinner[] =
+      "start: aim 3 + aim' store 4 reflector' store\n"
+      "  range drop radar drop doppler drop nearest drop start jump\n";
+  auto setUp = [&] {
+    ClearArena();
+    debugtest::AddSampleRobots({"crawler"});
+    for (int i = 0; i < 3; ++i) AddSourceRobot("spinner" + std::to_string(i), kSpinner, 30, true);
+    StartSeeded(9);
+  };
+  constexpr UWord kSlot = 0;
+  // The profile after each chronon of the plain battle: byChronon[c] holds
+  // the counts of chronons 1 .. c - 1 (what a stop before the debuggee's
+  // first word in chronon c has seen).
+  setUp();
+  std::map<UWord, std::vector<uint64_t>> byChronon;
+  std::vector<uint64_t> whole;
+  {
+    Profiler profiler;
+    ASSERT_TRUE(profiler.Attach(kSlot));
+    for (int i = 0; i < 400; ++i) {
+      const UWord chronon = TheArena.GetChronon();
+      byChronon[chronon] = profiler.Counts();
+      const bool goesOn = TheArena.SimulateChronon();
+      if (!goesOn) break;
+    }
+    whole = profiler.Counts();
+  }
+  TheArena.StopBattle();
+  ASSERT_GT(std::accumulate(whole.begin(), whole.end(), uint64_t{0}), 1000u);
+
+  setUp();
+  DebugSession session(TheArena, kSlot, 400);
+  auto check = [&](const DebugStop& s, const char* what) {
+    const std::vector<uint64_t> counts = session.ExecutedCounts();
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), uint64_t{0}), s.position) << what;
+    if (s.reason == StopReason::kEnd) {
+      EXPECT_EQ(counts, whole) << what;
+    }
+  };
+  DebugStop s = session.Begin();
+  check(s, "begin");
+  int compared = 0;
+  while (s.chronon < 180) {
+    s = session.NextChronon();
+    EXPECT_EQ(session.ExecutedCounts(), byChronon[s.chronon]) << "chronon " << s.chronon;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 179);
+  for (int i = 0; i < 5; ++i) check(s = session.Step(), "step");
+  for (int i = 0; i < 3; ++i) check(s = session.Back(), "back");
+  // Far back: from a kept state, then from the start.
+  for (UWord target : {120u, 40u}) {
+    while (s.chronon > target) s = session.BackChronon();
+    EXPECT_EQ(session.ExecutedCounts(), byChronon[s.chronon]) << "back to chronon " << s.chronon;
+  }
+  check(s = session.BackContinue(), "back to the start");
+  EXPECT_EQ(s.reason, StopReason::kStart);
+  while (s.reason != StopReason::kEnd) s = session.Continue();
+  check(s, "end");
 }

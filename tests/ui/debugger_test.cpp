@@ -15,6 +15,9 @@
 #include <string>
 
 #include "core/arena/globals.h"
+#include "core/debug/profile.h"
+#include "core/documents/robot.h"
+#include "core/language/sourcemap.h"
 #include "core/tournament/tournament.h"
 #include "game_fixture.h"
 #include "ui/session.h"
@@ -70,6 +73,31 @@ std::string FindRow(int list, const std::string& name) {
   for (long r = 0; r < l->GetItemCount(); ++r)
     if (std::string(l->GetItemText(r, 0).mb_str()) == name) return Row(list, r);
   return "";
+}
+
+// The heat margin of a line (1-based): its text ("" for none) and its shade.
+std::string HeatText(int line) {
+  return std::string(Debugger.GetSourceView()->MarginGetText(line - 1).mb_str());
+}
+int HeatLevel(int line) {
+  return Debugger.GetSourceView()->MarginGetStyle(line - 1) - SourceView::kHeatStyle;
+}
+
+// The margin shows, line for line, the profile of the words run so far.
+void ExpectHeatIsTheProfile(const char* where) {
+  const SourceMap* map = TheArena.GetRobot(0).GetSourceMap();
+  ASSERT_NE(map, nullptr);
+  const std::vector<LineCount> lines = CountsByLine(*map, Debugger.GetSession()->ExecutedCounts());
+  SourceView* view = Debugger.GetSourceView();
+  std::size_t k = 0;
+  for (int line = 1; line <= view->GetLineCount(); ++line) {
+    const bool counted = k < lines.size() && lines[k].line == line;
+    EXPECT_EQ(HeatText(line), counted ? std::to_string(lines[k].words) : std::string())
+        << where << ", line " << line;
+    if (counted) ++k;
+  }
+  EXPECT_EQ(k, lines.size()) << where;
+  EXPECT_EQ(view->GetMarginWidth(SourceView::kHeatMargin) > 0, !lines.empty()) << where;
 }
 
 }  // namespace
@@ -193,4 +221,40 @@ TEST_F(DebuggerTest, ClosingTheWindowGivesTheBattleBack) {
   EXPECT_GT(TheArena.GetChronon(), before);
   Command(kCmdStartBattle);
   EXPECT_FALSE(TournamentManager.GetBattleState());
+}
+
+// The heat margin: per line the words the robot executed up to the stop,
+// forwards and back, shaded by their share of the hottest line.
+TEST_F(DebuggerTest, HeatMarginCountsTheWordsRunPerLine) {
+  StartDebugged();
+  // Nothing has run before the first word: no margin.
+  ExpectHeatIsTheProfile("start");
+  EXPECT_EQ(Debugger.GetSourceView()->GetMarginWidth(SourceView::kHeatMargin), 0);
+  Click("Step >");
+  Click("Step >");
+  EXPECT_EQ(HeatText(4), "2");  // "1" and "2" of "1 2 +"
+  ExpectHeatIsTheProfile("two steps");
+  // After the debug word of chronon 2: two whole turns but the sync and jump
+  // of the second.
+  Click("Continue >>");
+  Click("Continue >>");
+  EXPECT_EQ(At(), std::make_pair(UWord{2}, Word{5}));
+  const std::vector<std::string> expected = {"", "", "", "6", "4", "1", "2"};
+  for (int line = 1; line <= 7; ++line) EXPECT_EQ(HeatText(line), expected[line - 1]) << line;
+  ExpectHeatIsTheProfile("second debug");
+  EXPECT_EQ(HeatLevel(4), SourceView::kHeatLevels - 1);  // the hottest
+  EXPECT_EQ(HeatLevel(6), 2);                            // a sixth of it
+  // Back to the start of chronon 2: only the first turn counted.
+  Click("< Chronon");
+  EXPECT_EQ(At(), std::make_pair(UWord{1}, Word{0}));
+  Click("Chronon >");
+  Click("Chronon >");
+  EXPECT_EQ(At(), std::make_pair(UWord{2}, Word{6}));
+  EXPECT_EQ(HeatText(4), "3");
+  EXPECT_EQ(HeatText(6), "1");
+  EXPECT_EQ(HeatText(7), "");
+  ExpectHeatIsTheProfile("chronon 2");
+  for (int i = 0; i < 40; ++i) Click("Chronon >");
+  ExpectHeatIsTheProfile("chronon 42");
+  Command(kCmdStartBattle);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/arena/globals.h"
+#include "core/debug/profile.h"
 #include "core/debug/symbols.h"
 #include "core/documents/robot.h"
 #include "core/language/encoding.h"
@@ -163,6 +164,7 @@ class DebuggerWindow : public wxFrame {
     source->SetReadOnly(false);
     source->SetSource(robot.GetSource());
     source->SetReadOnly(true);
+    source->ShowHeat({});
     mapped = false;
     const SourceMap* m = robot.GetSourceMap();
     if (m != nullptr && m->Matches(robot.GetBytecode(), static_cast<UWord>(robot.GetCodeLength()))) {
@@ -199,6 +201,8 @@ class DebuggerWindow : public wxFrame {
     if (stop.reason == StopReason::kDeath) where += " (the robot died; its last word is marked)";
     if (stop.reason == StopReason::kEnd) where += " (the battle is over: Stop Battle scores it)";
     stopText->SetLabel(where);
+    // The heat margin: what the robot executed per line up to this stop.
+    source->ShowHeat(mapped ? CountsByLine(map, session.ExecutedCounts()) : std::vector<LineCount>());
     for (const ButtonRow& row : kButtons) {
       const bool forward = row.action == cDebugger::kContinue || row.action == cDebugger::kNextChronon ||
                            row.action == cDebugger::kStep;

@@ -98,7 +98,15 @@ SourceView::SourceView(wxWindow* parent, wxWindowID id, const wxFont* font, cons
   MarkerDefine(kBreakpointMarker, wxSTC_MARK_CIRCLE, wxColour(120, 0, 0), wxColour(210, 30, 30));
   MarkerDefine(kCurrentWordMarker, wxSTC_MARK_ARROW, wxColour(0, 0, 0), wxColour(250, 230, 40));
   MarkerDefine(kCurrentLineMarker, wxSTC_MARK_BACKGROUND, wxColour(255, 250, 190), wxColour(255, 250, 190));
-  SetMarginWidth(2, 0);
+  // The heat margin: counts right-aligned on shaded backgrounds.
+  SetMarginType(kHeatMargin, wxSTC_MARGIN_RTEXT);
+  SetMarginWidth(kHeatMargin, 0);
+  const wxColour heat[kHeatLevels] = {wxColour(225, 232, 245), wxColour(255, 236, 170),
+                                      wxColour(255, 180, 100), wxColour(235, 95, 75)};
+  for (int level = 0; level < kHeatLevels; ++level) {
+    StyleSetBackground(kHeatStyle + level, heat[level]);
+    StyleSetForeground(kHeatStyle + level, *wxBLACK);
+  }
   IndicatorSetStyle(kErrorIndicator, wxSTC_INDIC_SQUIGGLE);
   IndicatorSetForeground(kErrorIndicator, wxColour(220, 0, 0));
   IndicatorSetStyle(kWarningIndicator, wxSTC_INDIC_SQUIGGLE);
@@ -187,6 +195,32 @@ void SourceView::ClearUnderlines(int indicator) {
 
 bool SourceView::IsUnderlined(int indicator, long position) {
   return (IndicatorAllOnFor(static_cast<int>(position)) & (1 << indicator)) != 0;
+}
+
+int SourceView::HeatLevel(uint64_t count, uint64_t hottest) {
+  if (count * 2 >= hottest) return kHeatLevels - 1;
+  if (count * 8 >= hottest) return 2;
+  if (count * 64 >= hottest) return 1;
+  return 0;
+}
+
+void SourceView::ShowHeat(const std::vector<LineCount>& lines) {
+  MarginTextClearAll();
+  uint64_t hottest = 0;
+  for (const LineCount& l : lines) hottest = std::max(hottest, l.words);
+  if (lines.empty()) {
+    SetMarginWidth(kHeatMargin, 0);
+    return;
+  }
+  for (const LineCount& l : lines) {
+    const int line = static_cast<int>(l.line) - 1;
+    if (line < 0 || line >= GetLineCount()) continue;
+    MarginSetText(line, wxString::Format("%llu", static_cast<unsigned long long>(l.words)));
+    MarginSetStyle(line, kHeatStyle + HeatLevel(l.words, hottest));
+  }
+  // Room for the widest count and a little more.
+  const std::string widest = "_" + std::to_string(hottest) + "_";
+  SetMarginWidth(kHeatMargin, TextWidth(kHeatStyle, widest));
 }
 
 wxString SourceView::TokenAt(long position, long* start, long* end) {

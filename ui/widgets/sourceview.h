@@ -1,6 +1,7 @@
 // A robot program in a code editor control: the robot language's colouring,
-// line numbers, and a margin for markers (a breakpoint, the word being run, a
-// compile error, a warning). The drafting board edits in one; the debugger
+// line numbers, a margin for markers (a breakpoint, the word being run, a
+// compile error, a warning) and, when asked, a heat margin (the instructions
+// executed per line). The drafting board edits in one; the debugger
 // shows the running program in another.
 //
 // The text is the robot's source bytes: UTF-8, or Latin-1 in an old file.
@@ -11,7 +12,11 @@
 
 #include <wx/stc/stc.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/debug/profile.h"
 
 class wxFont;
 
@@ -47,9 +52,14 @@ class SourceView : public wxStyledTextCtrl {
   // Underlines (indicators): a compile error, a warning.
   static constexpr int kErrorIndicator = wxSTC_INDIC_CONTAINER;
   static constexpr int kWarningIndicator = wxSTC_INDIC_CONTAINER + 1;
-  // Margins: line numbers, then the markers.
+  // Margins: line numbers, then the markers, then the heat (hidden until
+  // ShowHeat has counts to show).
   static constexpr int kNumberMargin = 0;
   static constexpr int kMarkerMargin = 1;
+  static constexpr int kHeatMargin = 2;
+  // The heat margin's styles, coolest first: kHeatStyle + HeatLevel(...).
+  static constexpr int kHeatStyle = 40;
+  static constexpr int kHeatLevels = 4;
 
   // Replaces the text with these source bytes (null: empty), new lines
   // following the line ends the source has; the undo history is emptied and
@@ -91,6 +101,14 @@ class SourceView : public wxStyledTextCtrl {
   bool ReplaceAndFind(const wxString& what, const wxString& with, int flags);
   // Replaces every match, as one step to undo; the number replaced.
   int ReplaceAll(const wxString& what, const wxString& with, int flags);
+
+  // The heat margin: on each line listed (1-based) the instructions executed
+  // there, on a background as hot as its share of the hottest line's count;
+  // the lines not listed show nothing. An empty list hides the margin.
+  void ShowHeat(const std::vector<LineCount>& lines);
+  // The shade of a count: 0 (under a 64th of the hottest) to kHeatLevels - 1
+  // (at least half of it).
+  static int HeatLevel(uint64_t count, uint64_t hottest);
 
   // Colours the text from start to end (control positions); the control asks
   // for it as the text is shown.
