@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/arena/globals.h"
+#include "clipboard_lock.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
@@ -101,6 +102,7 @@ class ClipboardTest : public GameTest {
     GameTest::TearDown();
   }
   long xclipPid = 0;
+  ClipboardLock clipboard;  // taken before SetUp, given back after TearDown
 };
 
 TEST_F(ClipboardTest, CopiedIconIsAnImageOtherProgramsReadAndPasteBringsItBack) {

@@ -11,11 +11,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game_fixture.h"
 #include "ui/shell/app.h"
 
+namespace {
+
+// How many times a test program starts again when the toolkit cannot start
+// (on a loaded machine, the connection to the X server now and then fails).
+constexpr int kStartTries = 3;
+
+// Runs this program again with its original arguments; returns only when that
+// cannot be done or the tries are used up.
+void StartAgain(char** originalArgv) {
+  const char* tried = std::getenv("GX_UI_START_TRIES");
+  const int tries = tried ? std::atoi(tried) : 1;
+  if (tries >= kStartTries) return;
+  setenv("GX_UI_START_TRIES", std::to_string(tries + 1).c_str(), 1);
+  std::fprintf(stderr, "test_ui: starting again (%d of %d)\n", tries + 1, kStartTries);
+  std::fflush(stderr);
+  usleep(500 * 1000);
+  execv("/proc/self/exe", originalArgv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // gtest takes its own options out of argv: keep the command line as given.
+  std::vector<char*> originalArgv(argv, argv + argc + 1);
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   if (std::getenv("DISPLAY") == nullptr) {
@@ -38,12 +62,15 @@ int main(int argc, char** argv) {
   wxApp::SetInstance(new GantrexApp);
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
+  // Toolkit log messages go to the terminal, never into a box; set before
+  // the start, so that a failing start says why.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   if (!wxEntryStart(wxArgc, wxArgv)) {
     std::fprintf(stderr, "test_ui: the toolkit cannot start\n");
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    StartAgain(originalArgv.data());
     return 1;
   }
-  // Toolkit log messages go to the terminal, never into a box.
-  delete wxLog::SetActiveTarget(new wxLogStderr);
   int result = RUN_ALL_TESTS();
   wxEntryCleanup();
   wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);

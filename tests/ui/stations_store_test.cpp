@@ -12,6 +12,7 @@
 #include "core/arena/globals.h"
 #include "core/documents/hardware.h"
 #include "core/tournament/tournament.h"
+#include "tests/ui/clipboard_lock.h"
 #include "tests/ui/stations_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
@@ -204,6 +205,7 @@ TEST_F(StoreTest, ClickBelowTheGridPaintsNothing) {
 }
 
 TEST_F(StoreTest, LargerClipboardBitmapIsPastedScaled) {
+  ClipboardLock clipboard;
   HARDWARE hw;
   DefaultHardware(hw);
   Open(hw, kStationIconFactory);
