@@ -104,29 +104,10 @@ bool Arena::RemoveRobot(UWord index) {
 
 // ---------------------------------------------------------------- queries
 
-Robot& Arena::GetRobot(UWord index) {
-  if (index >= numRobots) {
-    Error("Non-existant robot %u requested", index);
-    running = false;
-    return slots[0]->robot;
-  }
-  return slots[index]->robot;
-}
-
-CPU& Arena::GetPhysicalRobot(UWord index) {
-  if (index >= numRobots) {
-    Error("Non-existant robot %u requested", index);
-    running = false;
-    return slots[0]->cpu;
-  }
-  return slots[index]->cpu;
-}
-
-UWord Arena::GetLiveRobots() const {
-  UWord live = 0;
-  for (UWord i = 0; i < numRobots; ++i)
-    if (slots[i]->cpu.IsAlive()) ++live;
-  return live;
+RobotSlot* Arena::MissingRobot(UWord index) {
+  Error("Non-existant robot %u requested", index);
+  running = false;
+  return slots[0].get();
 }
 
 UWord Arena::GetTeamSize(UWord team) const {
@@ -297,8 +278,6 @@ void Arena::TellExplosions() {
 
 bool Arena::ApplyHits(UWord i) {
   CPU& cpu = slots[i]->cpu;
-  currentRobot = i;
-  cpu.CheckCollisions();
   const Word x = cpu.GetXPosition(), y = cpu.GetYPosition();
   munitions.first();
   while (munitions.is_item()) {
@@ -459,8 +438,11 @@ inline bool Arena::FinishChronon() {
     slots[i]->cpu.PhysicalUpdate();
   }
   for (UWord i = 0; i < numRobots; ++i) {
-    if (!slots[i]->cpu.IsAlive()) continue;
-    if (!ApplyHits(i)) return false;
+    CPU& cpu = slots[i]->cpu;
+    if (!cpu.IsAlive()) continue;
+    currentRobot = i;
+    cpu.CheckCollisions();
+    if (munitions.list_length() != 0 && !ApplyHits(i)) return false;
   }
   ++chronon;
   return BattleGoesOn();

@@ -130,9 +130,19 @@ class Arena {
   bool IsPlaced(UWord index) const { return index < numRobots && slots[index]->placed; }
   // For an index that holds no robot: "Non-existant robot %u requested", the
   // battle stops and slot 0's object is returned.
-  Robot& GetRobot(UWord index);
-  CPU& GetPhysicalRobot(UWord index);
-  UWord GetLiveRobots() const;
+  Robot& GetRobot(UWord index) {
+    if (__builtin_expect(index < numRobots, 1)) return slots[index]->robot;
+    return MissingRobot(index)->robot;
+  }
+  CPU& GetPhysicalRobot(UWord index) {
+    if (__builtin_expect(index < numRobots, 1)) return slots[index]->cpu;
+    return MissingRobot(index)->cpu;
+  }
+  UWord GetLiveRobots() const {
+    UWord live = 0;
+    for (UWord i = 0; i < numRobots; ++i) live += slots[i]->cpu.IsAlive() ? 1 : 0;
+    return live;
+  }
   UWord GetTeamSize(UWord team) const;
 
   // Accepted from kMinSize to kMaxSize; anything else is ignored.
@@ -195,10 +205,13 @@ class Arena {
   friend struct ArenaInspector;  // tests set the chronon and the munitions
   friend class ArenaSnapshot;    // keeps and puts back the battle state (snapshot.h)
 
+  // The error of a request for a robot that is not there: the battle stops
+  // and slot 0 stands in.
+  [[gnu::noinline, gnu::cold]] RobotSlot* MissingRobot(UWord index);
   void UpdateMunitions();
   void TellExplosions();
-  // Collisions and hits of robot i; false when a munition that cannot hit did
-  // (the battle is then stopped).
+  // The hits of robot i, the current robot, after its collisions; false when
+  // a munition that cannot hit did (the battle is then stopped).
   bool ApplyHits(UWord i);
   void Resized();
   // The end rules.

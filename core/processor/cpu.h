@@ -310,6 +310,12 @@ class CPU {
   bool RangeCondition();
   bool RadarCondition();
 
+  // The two kinds of collision CheckCollisions finds (body.cpp): touching a
+  // wall, and robot i, whose centre may lie within 20 of (x, y) (the exact
+  // test is made here). Out of line: most chronons touch nothing.
+  [[gnu::noinline]] void HitWall();
+  [[gnu::noinline]] void TouchRobot(UWord i, Word x, Word y);
+
   // ====== end of added members ======
 
   RobotState committed;

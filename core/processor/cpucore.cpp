@@ -183,12 +183,17 @@ void CPU::InitChronon() {
   if (stuck > 0) --stuck;
   if (blind > 0) --blind;
 
-  CheckInterrupt(INT_COLLISION);
-  CheckInterrupt(INT_WALL);
-  CheckInterrupt(INT_RANGE);
-  CheckInterrupt(INT_RADAR);
-  CheckInterrupt(INT_CHRONON);
-  UWord live = TheArena.GetLiveRobots();
+  // The conditions evaluated at the start of every turn, as CheckInterrupt
+  // evaluates them (inline here: this runs for every robot every chronon).
+  // The range and radar conditions hold only with interrupts enabled and the
+  // robot not blinded, and look at nothing otherwise.
+  intPending[INT_COLLISION] = robotCollision;
+  intPending[INT_WALL] = wallCollision;
+  const bool sensing = intEnabled && blind <= 0;
+  intPending[INT_RANGE] = sensing && RangeCondition();
+  intPending[INT_RADAR] = sensing && RadarCondition();
+  intPending[INT_CHRONON] = TheArena.GetChronon() >= Unsigned(intParam[INT_CHRONON]);
+  const UWord live = TheArena.GetLiveRobots();
   if (live < robotsAlive) {
     CheckInterrupt(INT_ROBOTS);
     CheckInterrupt(INT_TEAMMATES);
