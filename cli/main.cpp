@@ -44,8 +44,15 @@ class ToolHelp : public CLI::FormatterBase {
         "       gantrex-cli --version\n"
         "\n"
         "Commands:\n";
-    for (const CliCommand& c : Sorted())
-      text += std::string("  ") + c.synopsis + "\n      " + c.summary + "\n";
+    for (const CliCommand& c : Sorted()) {
+      // A synopsis of several forms continues "       gantrex-cli COMMAND ...",
+      // lined up under "Usage: "; in this list each form stands as a command.
+      std::string synopsis = c.synopsis;
+      const std::string more = "\n       gantrex-cli ";
+      for (std::size_t at; (at = synopsis.find(more)) != std::string::npos;)
+        synopsis.replace(at, more.size(), "\n  ");
+      text += "  " + synopsis + "\n      " + c.summary + "\n";
+    }
     return text +
            "\n"
            "Exit status: 0 success, 1 the input was refused (its messages are on stderr),\n"

@@ -29,7 +29,7 @@ enum Command {
   kCmdPreferences = 6009,
   kCmdExit = 6010,
   kMenuRecent = 6011,
-  kCmdSettings = 6012,  // File > Recent Robots (the items are wxID_FILE1 .. wxID_FILE9)
+  kCmdSettings = 6012,  // File > Settings (the Recent Robots items are wxID_FILE1 .. wxID_FILE9)
   kCmdOpenRecording = 6013,
   kCmdSaveRecording = 6014,
   kCmdExportAnimation = 6015,

@@ -140,4 +140,11 @@ TEST(CommandLineCli, HelpIsTheSameEveryWayItIsAskedFor) {
   EXPECT_EQ(nothing.err, tool.out);
 }
 
+TEST(CommandLineCli, OverviewListsEveryFormOfACommandAsACommand) {
+  const std::string out = RunCli({"--help"}).out;
+  const std::string list = out.substr(out.find("Commands:\n"));
+  EXPECT_EQ(list.find("gantrex-cli"), std::string::npos) << list;
+  EXPECT_NE(list.find("\n  ladder --merge PART... [--json]\n"), std::string::npos) << list;
+}
+
 }  // namespace

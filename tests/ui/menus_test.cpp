@@ -7,6 +7,8 @@
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 
+#include <map>
+
 #include "core/arena/globals.h"
 #include "game_fixture.h"
 #include "ui/shell/commands.h"
@@ -39,6 +41,29 @@ TEST_F(MenuTest, WithoutRobotsOnlyTheArenaCommandsWork) {
   Command(kCmdReplayBattle);
   EXPECT_EQ(CurrentStation, kStationArena);
   EXPECT_FALSE(TheArena.GetBattleState());
+}
+
+// Alt and a letter opens a menu and a letter picks its item: two items of one
+// menu with the same letter cannot both be reached that way.
+TEST_F(MenuTest, AccessKeysAreUniqueWithinEachMenu) {
+  ASSERT_TRUE(Start());
+  for (size_t top = 0; top < MainMenu->GetMenuCount(); ++top) {
+    std::map<wxChar, wxString> taken;
+    for (const wxMenuItem* item : MainMenu->GetMenu(top)->GetMenuItems()) {
+      const wxString label = item->GetItemLabel().BeforeFirst('\t');
+      for (size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+          ++i;
+          continue;
+        }
+        const wxChar key = wxTolower(label[i + 1]);
+        EXPECT_TRUE(taken.emplace(key, label).second)
+            << MainMenu->GetMenuLabelText(top) << ": " << label << " and " << taken[key];
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(MenuTest, StationsSwitchTheirMenus) {
