@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "core/arena/globals.h"
@@ -21,6 +22,7 @@
 #include "core/tournament/tournament.h"
 #include "game_fixture.h"
 #include "ui/session.h"
+#include "ui/widgets/placement.h"
 #include "ui/widgets/sourceview.h"
 
 namespace {
@@ -105,10 +107,12 @@ void ExpectHeatIsTheProfile(const char* where) {
 class DebuggerTest : public GameTest {
  protected:
   // The stepper (slot 0, the debuggee) and a gunner; the battle started.
-  void StartDebugged() {
+  // `started` runs once the game has started, before the robots open.
+  void StartDebugged(const std::function<void()>& started = {}) {
     const std::string stepper = MakeRobotFile("Stepper", "stepper.txt");
     const std::string gunner = MakeRobotFile("Gunner", "gunner.txt");
     ASSERT_TRUE(Start());
+    if (started) started();
     for (const std::string& path : {stepper, gunner}) {
       prompter.fileAnswers.push_back(path);
       Command(kCmdOpen);
@@ -205,6 +209,16 @@ TEST_F(DebuggerTest, StepBackInALongBattleIsQuick) {
   std::printf("step back at chronon %lu: %.3f s\n", static_cast<unsigned long>(far.first), seconds);
   EXPECT_LT(At().first, far.first + 1);
   EXPECT_LT(seconds, 2.0);  // loose: a shared machine; the figure is in the notes
+}
+
+// The window opens beside the main window, within the screen, so that the
+// arena stays in view.
+TEST_F(DebuggerTest, WindowOpensBesideTheMainWindowWithinTheScreen) {
+  StartDebugged([] { MainFrame->SetSize(wxRect(0, 0, 600, 500)); });
+  const wxRect area = ScreenAreaOf(MainFrame);
+  const wxRect window = Debugger.window->GetScreenRect();
+  EXPECT_TRUE(area.Contains(window)) << window.x << "," << window.y << " " << window.width << "x" << window.height;
+  EXPECT_FALSE(window.Intersects(MainFrame->GetScreenRect()));
 }
 
 TEST_F(DebuggerTest, ClosingTheWindowGivesTheBattleBack) {

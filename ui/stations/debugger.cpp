@@ -20,6 +20,7 @@
 #include "core/language/sourcemap.h"
 #include "core/view.h"
 #include "ui/session.h"
+#include "ui/widgets/placement.h"
 #include "ui/widgets/sourceview.h"
 
 cDebugger Debugger;
@@ -105,10 +106,15 @@ void Fill(wxListCtrl* list, const std::vector<std::pair<wxString, wxString>>& ro
 
 // The debugger's window: buttons and the stop on top, the source on the
 // left, the robot's state on the right.
+// The window's size where the screen has room beside the main window; it
+// is narrowed down to the least width before it covers the main window.
+const wxSize kWindowSize(900, 640);
+constexpr int kMinWindowWidth = 520;
+
 class DebuggerWindow : public wxFrame {
  public:
   explicit DebuggerWindow(cDebugger& owner)
-      : wxFrame(MainFrame, wxID_ANY, "Debugger", wxDefaultPosition, wxSize(900, 640),
+      : wxFrame(MainFrame, wxID_ANY, "Debugger", wxDefaultPosition, kWindowSize,
                 wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
         debugger(owner) {
     auto* panel = new wxPanel(this);
@@ -276,12 +282,16 @@ bool cDebugger::Init() {
   debuggee = slot;
   session.reset();
   session = std::make_unique<DebugSession>(TheArena, static_cast<UWord>(slot), 0);
-  if (frame == nullptr) {
+  const bool opens = frame == nullptr;
+  if (opens) {
     frame = new DebuggerWindow(*this);
     window = frame;
+    PlaceWindowBeside(frame, MainFrame, kWindowSize, kMinWindowWidth);
   }
   frame->ShowRobot(TheArena.GetRobot(static_cast<UWord>(slot)));
   frame->Show();
+  // A window manager places a new window itself: the place is asked again.
+  if (opens) PlaceWindowBeside(frame, MainFrame, kWindowSize, kMinWindowWidth);
   session->Begin();
   for (long line : breakpointLines) session->SetBreakpoint(AddressOfLine(line));
   frame->ShowBreakpoints(breakpointLines);

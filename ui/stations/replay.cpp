@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -28,6 +27,7 @@
 #include "ui/stations/animation.h"
 #include "ui/stations/textconv.h"
 #include "ui/widgets/chart.h"
+#include "ui/widgets/placement.h"
 #include "ui/widgets/timeline.h"
 
 namespace {
@@ -268,10 +268,7 @@ bool cArena::StartReplay(const Recording& recording, std::string& why) {
   // screen) to show them.
   if (MainFrame != nullptr) {
     const wxSize client = MainFrame->GetClientSize();
-    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(MainFrame) != wxNOT_FOUND
-                                        ? static_cast<unsigned>(wxDisplay::GetFromWindow(MainFrame))
-                                        : 0u)
-                              .GetClientArea();
+    const wxRect screen = ScreenAreaOf(MainFrame);
     const wxSize wanted(std::min(std::max(client.GetWidth(), kReplayClientWidth), screen.GetWidth() - 40),
                         std::min(std::max(client.GetHeight(), kReplayClientHeight), screen.GetHeight() - 80));
     if (wanted.GetWidth() > client.GetWidth() || wanted.GetHeight() > client.GetHeight())
