@@ -21,6 +21,14 @@ float Bearing(float x, float y, float tx, float ty) {
   return degrees(static_cast<float>(std::atan2(static_cast<double>(tx - x), static_cast<double>(-(ty - y)))));
 }
 
+// Whether (x1, y1) and (x2, y2) lie more than `gap` apart along an axis.
+inline bool FartherThan(float x1, float y1, float x2, float y2, double gap) {
+  return std::fabs(static_cast<double>(x2) - x1) > gap || std::fabs(static_cast<double>(y2) - y1) > gap;
+}
+
+// Below this every whole number is exact as a float.
+constexpr UWord kExactFloat = UWord{1} << 24;
+
 }  // namespace
 
 Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim, Word x, Word y)
@@ -143,6 +151,9 @@ bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX,
       // A mine arms some chronons after it is dropped.
       if (!(chronon > time + rule.arming)) return false;
       long double reach = static_cast<long double>(GetRadius() + kRobotRadius);
+      // More than reach + 1 apart along an axis is out of reach whatever the
+      // rounding of the squares.
+      if (FartherThan(x, y, rx, ry, static_cast<double>(reach) + 1)) return false;
       if (!(sqr_dist(x, y, rx, ry) < reach * reach)) return false;
       *hitX = mx;
       *hitY = my;
@@ -155,8 +166,11 @@ bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX,
       constexpr UWord kThickFrom = 30, kFirstRing = 20;
       constexpr float kThickness = 20, kInnerEdge = 11;
       constexpr int64_t kHalfWidth = 20;
-      float d = dist(x, y, rx, ry);
       UWord r = GetRadius();
+      // More than r + 1 apart along an axis is beyond the ring's radius
+      // whatever the rounding of the distance (for any radius a flame has).
+      if (r < kExactFloat && FartherThan(x, y, rx, ry, static_cast<double>(r) + 1)) return false;
+      float d = dist(x, y, rx, ry);
       if (!(d <= static_cast<float>(r))) return false;
       if (r > kThickFrom) {
         if (!(d > static_cast<float>(r) - kThickness)) return false;
@@ -190,7 +204,9 @@ bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX,
     case HitShape::kFuse: {
       // A grenade never hits itself: it explodes where it is when a robot
       // comes within reach, and the explosion does the damage.
-      Word u = IsObjectVisible(mx, my, robotX, robotY, static_cast<Word>(GetRadius() + kRobotRadius), aim);
+      const Word reach = static_cast<Word>(GetRadius() + kRobotRadius);
+      if (!MayReachWithin(mx, my, robotX, robotY, reach, speed)) return false;
+      Word u = IsObjectVisible(mx, my, robotX, robotY, reach, aim);
       if (u > 0 && static_cast<UWord>(u) < speed) {
         RayPoint(x, y, aim, u, hitX, hitY);
         Explode();
@@ -201,7 +217,9 @@ bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX,
       return chronon == time + rule.lifetime && dist(x, y, rx, ry) < static_cast<float>(rule.blastReach);
     case HitShape::kShot: {
       // A shot hits a robot whose hull its next step reaches.
-      Word u = IsObjectVisible(mx, my, robotX, robotY, static_cast<Word>(GetRadius() + kRobotRadius), aim);
+      const Word reach = static_cast<Word>(GetRadius() + kRobotRadius);
+      if (!MayReachWithin(mx, my, robotX, robotY, reach, speed)) return false;
+      Word u = IsObjectVisible(mx, my, robotX, robotY, reach, aim);
       if (!(u > 0 && static_cast<UWord>(u) < speed)) return false;
       RayPoint(x, y, aim, u, hitX, hitY);
       return true;

@@ -7,6 +7,8 @@
 // precision, squared distances extended precision.
 #pragma once
 
+#include <cstdint>
+
 #include "core/word.h"
 
 // pi as the battle uses it (deliberately not the full double value).
@@ -29,9 +31,16 @@ void EnsureMath();
 float radians(float deg);
 float degrees(float rad);
 
+// 0..359 unchanged; above 359 the remainder; below 0 brought up into 0..359.
+inline int ReduceAngle(Word a) {
+  if (a >= 0 && a < 360) return a;
+  const int m = a % 360;  // takes the sign of a; never overflows
+  return m < 0 ? m + 360 : m;
+}
+
 // Table lookups at the angle reduced into 0..359 (negative angles included).
-float Sine(Word a);
-float Cosine(Word a);
+inline float Sine(Word a) { return SineTable[ReduceAngle(a)]; }
+inline float Cosine(Word a) { return CosineTable[ReduceAngle(a)]; }
 
 // (x2 - x1)^2 + (y2 - y1)^2 in extended precision, and its square root rounded
 // to single precision.
@@ -43,4 +52,60 @@ float dist(float x1, float y1, float x2, float y2);
 // the centre is behind the start), otherwise the distance to the near edge
 // truncated but at least 1 (1 also when the start lies inside the circle).
 // Squares are exact in 64 bits for every coordinate a robot word can hold.
-Word IsObjectVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a);
+// RayDistance computes it; IsObjectVisible first leaves out, cheaply, the
+// circles MayBeVisible rules out.
+Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a);
+
+// False only where RayDistance is certainly 0: the circle lies behind the
+// start or clearly beside the ray. The unit vector (Cosine(a), Sine(a)) is a
+// pair of floats whose squared length differs from 1 by less than 2e-7, so
+// RayDistance's (r^2 - d^2 + along^2) differs from (r^2 - across^2) by less
+// than 2e-7 d^2; the margins below are wider than that and than the rounding
+// of either computation. Far apart points (2^29 and more along an axis) are
+// always left to RayDistance.
+inline bool MayBeVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
+  constexpr int64_t kNear = int64_t{1} << 29;
+  const int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
+  if (dx <= -kNear || dx >= kNear || dy <= -kNear || dy >= kNear) return true;
+  const int64_t d2 = dx * dx + dy * dy;  // exact, below 2^59
+  const int64_t r2 = static_cast<int64_t>(r) * r;
+  if (d2 < r2) return true;  // the start lies inside the circle
+  const double c = Cosine(a), s = Sine(a);
+  const double along = c * static_cast<double>(dx) + s * static_cast<double>(dy);
+  if (along < -1.0) return false;  // the centre is behind the start
+  const double across = c * static_cast<double>(dy) - s * static_cast<double>(dx);
+  return across * across <= static_cast<double>(r2) + 1e-6 * static_cast<double>(d2) + 1.0;
+}
+
+inline Word IsObjectVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
+  return MayBeVisible(x1, y1, x2, y2, r, a) ? RayDistance(x1, y1, x2, y2, r, a) : 0;
+}
+
+// Whether RayDistance(mx, my, x, y, r, any direction) can lie in 1..reach-1:
+// false only where it is certainly 0 or at least reach. Where the ray meets
+// the circle, its near edge lies at least 0.9996 (d - |r|) - d / 10^7 ahead
+// (the float unit vector again), which for d >= 2 (reach + |r|) + 8 is above
+// reach + 3; points 2^29 and more apart along an axis are left to
+// RayDistance (its result could pass the largest word there).
+inline bool MayReachWithin(Word mx, Word my, Word x, Word y, Word r, UWord reach) {
+  constexpr int64_t kNear = int64_t{1} << 29;
+  const int64_t dx = static_cast<int64_t>(x) - mx, dy = static_cast<int64_t>(y) - my;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int64_t far = adx > ady ? adx : ady;
+  if (far >= kNear) return true;
+  const int64_t ar = r < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r);
+  return far < 2 * (static_cast<int64_t>(reach) + ar) + 8;
+}
+
+// Whether the point `east` and `north` of an observer lies more than 25
+// degrees off the compass direction `facing` (0..359), tested without an
+// arc tangent. A bearing taken with atan2 and truncated to whole degrees is
+// less than a degree off the true one, so a point this test leaves out is
+// more than 24 whole degrees off `facing`. cos^2 of 25 degrees is 0.8214:
+// below 0.82 the point is surely outside (the rounding here is far smaller).
+inline bool WellOffCourse(float east, float north, int facing) {
+  const double ex = east, ny = north;
+  const double ahead =
+      ex * static_cast<double>(CosineTable[facing]) - ny * static_cast<double>(SineTable[facing]);
+  return ahead < 0 || ahead * ahead < 0.82 * (ex * ex + ny * ny);
+}

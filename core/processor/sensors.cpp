@@ -62,10 +62,15 @@ bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
   const UWord maxRange = TheArena.GetMaxRange();
   uint64_t best = static_cast<uint64_t>(maxRange) * maxRange;
   bool any = false;
+  // A cheap test first leaves out the munitions well off the cone's
+  // direction (only for a facing of 0..359: an aim and a scan far out of
+  // their ranges are left to the exact test).
+  const bool coneTest = facing >= 0 && facing < 360;
   TheArena.ForEachMunition([&](const Munition& m) {
     // Impact flashes and grenade explosions are invisible.
     if (!m.Rule().onRadar) return;
     const float mx = m.GetX(), my = m.GetY();
+    if (coneTest && WellOffCourse(mx - x, y - my, static_cast<int>(facing))) return;
     const double rad = std::atan2(static_cast<double>(mx - x), static_cast<double>(y - my));
     int64_t bearing = WordFromFloat(degrees(static_cast<float>(rad)));
     bearing = (bearing + 360) % 360;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 namespace {
 
@@ -75,6 +77,94 @@ TEST_F(RobomathTest, IsObjectVisibleSquaresDoNotOverflow) {
   EXPECT_EQ(IsObjectVisible(INT32_MIN, 0, INT32_MAX, 0, 10, 270), 0);
   EXPECT_GT(IsObjectVisible(INT32_MIN, 0, INT32_MAX, 0, 10, 90), 0);
   EXPECT_EQ(IsObjectVisible(0, 0, 0, 0, INT32_MIN, 0), 1);
+}
+
+// The cheap tests in front of the exact ones may only leave out what the
+// exact ones would reject: checked here over many random cases and over the
+// rays that graze a circle, where the margins are thinnest.
+class CheapTests : public RobomathTest {
+ protected:
+  // Near-tangent cases: a circle of radius r whose centre lies `along` ahead
+  // of the start and about r (give or take 2) beside the ray, in every
+  // direction; plus random points of every size.
+  template <typename Check>
+  void ForCases(Check&& check) {
+    const Word alongs[] = {0, 1, 5, 30, 200, 1000, 40000, 3000000, 400000000};
+    for (Word a = 0; a < 360; ++a) {
+      const double c = Cosine(a), s = Sine(a);
+      for (Word along : alongs)
+        for (Word r : {0, 1, 10, 26, 300})
+          for (int side = -2; side <= 2; ++side) {
+            const double beside = r + side;
+            const Word x2 = static_cast<Word>(std::lround(1000 + c * along - s * beside));
+            const Word y2 = static_cast<Word>(std::lround(-700 + s * along + c * beside));
+            check(1000, -700, x2, y2, r, a);
+            check(1000, -700, x2, y2, r, a + 1);
+          }
+    }
+    std::mt19937 random(21);
+    for (int i = 0; i < 200000; ++i) {
+      const int scale = 1 << (random() % 31);
+      auto coordinate = [&] {
+        return static_cast<Word>(static_cast<int64_t>(random() % (2u * scale)) - scale);
+      };
+      const Word x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
+      const Word r = static_cast<Word>(random() % 4 == 0 ? random() : random() % 40);
+      check(x1, y1, x2, y2, r, static_cast<Word>(random() % 1440) - 720);
+    }
+  }
+};
+
+TEST_F(CheapTests, MayBeVisibleLeavesOutOnlyWhatIsNotSeen) {
+  long leftOut = 0;
+  ForCases([&](Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
+    if (MayBeVisible(x1, y1, x2, y2, r, a)) return;
+    ++leftOut;
+    ASSERT_EQ(RayDistance(x1, y1, x2, y2, r, a), 0)
+        << x1 << "," << y1 << " -> " << x2 << "," << y2 << " r " << r << " a " << a;
+  });
+  EXPECT_GT(leftOut, 100000);  // it does leave out most
+}
+
+TEST_F(CheapTests, MayReachWithinLeavesOutOnlyWhatIsOutOfReach) {
+  long leftOut = 0;
+  for (UWord reach : {0u, 1u, 8u, 15u, 50u, 4000u}) {
+    ForCases([&](Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
+      if (MayReachWithin(x1, y1, x2, y2, r, reach)) return;
+      ++leftOut;
+      const Word u = RayDistance(x1, y1, x2, y2, r, a);
+      ASSERT_TRUE(u == 0 || static_cast<UWord>(u) >= reach)
+          << x1 << "," << y1 << " -> " << x2 << "," << y2 << " r " << r << " a " << a << " reach " << reach;
+    });
+  }
+  EXPECT_GT(leftOut, 100000);
+}
+
+TEST_F(CheapTests, WellOffCourseLeavesOutOnlyWhatIsOutsideTheRadarCone) {
+  // The radar's bearing: atan2, in single-precision degrees, truncated.
+  auto bearing = [](float east, float north) {
+    int64_t b = WordFromFloat(
+        degrees(static_cast<float>(std::atan2(static_cast<double>(east), static_cast<double>(north)))));
+    return (b + 360) % 360;
+  };
+  std::mt19937 random(17);
+  long leftOut = 0;
+  for (int facing = 0; facing < 360; ++facing) {
+    for (int i = 0; i < 2000; ++i) {
+      // Points at every distance, half of them close to the cone's edges.
+      const float d = static_cast<float>(random() % 100000) / 64.0f;
+      const float deg =
+          i % 2 == 0 ? static_cast<float>(random() % 36000) / 100.0f
+                     : static_cast<float>(facing) +
+                           (i % 4 == 1 ? 1 : -1) * (19.0f + static_cast<float>(random() % 800) / 100.0f);
+      const float east = d * std::sin(radians(deg)), north = d * std::cos(radians(deg));
+      if (!WellOffCourse(east, north, facing)) continue;
+      ++leftOut;
+      const int64_t off = std::llabs(facing - bearing(east, north));
+      ASSERT_TRUE(off >= 20 && off <= 340) << "facing " << facing << " east " << east << " north " << north;
+    }
+  }
+  EXPECT_GT(leftOut, 300000);
 }
 
 }  // namespace
