@@ -22,16 +22,6 @@ float radians(float deg) { return static_cast<float>(static_cast<double>(deg) * 
 
 float degrees(float rad) { return static_cast<float>(static_cast<double>(rad) * 180.0 / kRobotPi); }
 
-long double sqr_dist(float x1, float y1, float x2, float y2) {
-  long double dx = static_cast<long double>(x2) - static_cast<long double>(x1);
-  long double dy = static_cast<long double>(y2) - static_cast<long double>(y1);
-  return dx * dx + dy * dy;
-}
-
-float dist(float x1, float y1, float x2, float y2) {
-  return static_cast<float>(std::sqrt(sqr_dist(x1, y1, x2, y2)));
-}
-
 Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
   // Squares in 64 bits: a difference of two words needs 33 bits, its square
   // at most 64, so each square is exact; the sums are formed in extended

@@ -7,6 +7,7 @@
 // precision, squared distances extended precision.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/word.h"
@@ -44,8 +45,14 @@ inline float Cosine(Word a) { return CosineTable[ReduceAngle(a)]; }
 
 // (x2 - x1)^2 + (y2 - y1)^2 in extended precision, and its square root rounded
 // to single precision.
-long double sqr_dist(float x1, float y1, float x2, float y2);
-float dist(float x1, float y1, float x2, float y2);
+inline long double sqr_dist(float x1, float y1, float x2, float y2) {
+  const long double dx = static_cast<long double>(x2) - static_cast<long double>(x1);
+  const long double dy = static_cast<long double>(y2) - static_cast<long double>(y1);
+  return dx * dx + dy * dy;
+}
+inline float dist(float x1, float y1, float x2, float y2) {
+  return static_cast<float>(std::sqrt(sqr_dist(x1, y1, x2, y2)));
+}
 
 // How far ahead a ray from (x1, y1) in compass direction a meets the circle of
 // radius r around (x2, y2): 0 when it does not (the ray passes beside it or
@@ -56,29 +63,46 @@ float dist(float x1, float y1, float x2, float y2);
 // circles MayBeVisible rules out.
 Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a);
 
-// False only where RayDistance is certainly 0: the circle lies behind the
-// start or clearly beside the ray. The unit vector (Cosine(a), Sine(a)) is a
-// pair of floats whose squared length differs from 1 by less than 2e-7, so
-// RayDistance's (r^2 - d^2 + along^2) differs from (r^2 - across^2) by less
-// than 2e-7 d^2; the margins below are wider than that and than the rounding
-// of either computation. Far apart points (2^29 and more along an axis) are
-// always left to RayDistance.
+// One ray from (x, y) in compass direction a, to test many circles against.
+// MayMeet is false only where RayDistance is certainly 0: the circle lies
+// behind the start or clearly beside the ray. The unit vector (Cosine(a),
+// Sine(a)) is a pair of floats whose squared length differs from 1 by less
+// than 2e-7, so RayDistance's (r^2 - d^2 + along^2) differs from (r^2 -
+// across^2) by less than 2e-7 d^2; the margins below are wider than that and
+// than the rounding of either computation. Far apart points (2^29 and more
+// along an axis) are always left to RayDistance.
+class Ray {
+ public:
+  Ray(Word x, Word y, Word a) : x_(x), y_(y), a_(a), c_(Cosine(a)), s_(Sine(a)) {}
+
+  bool MayMeet(Word x2, Word y2, Word r) const {
+    constexpr int64_t kNear = int64_t{1} << 29;
+    const int64_t dx = static_cast<int64_t>(x2) - x_, dy = static_cast<int64_t>(y2) - y_;
+    if (dx <= -kNear || dx >= kNear || dy <= -kNear || dy >= kNear) return true;
+    const int64_t d2 = dx * dx + dy * dy;  // exact, below 2^59
+    const int64_t r2 = static_cast<int64_t>(r) * r;
+    if (d2 < r2) return true;  // the start lies inside the circle
+    const double along = c_ * static_cast<double>(dx) + s_ * static_cast<double>(dy);
+    if (along < -1.0) return false;  // the centre is behind the start
+    const double across = c_ * static_cast<double>(dy) - s_ * static_cast<double>(dx);
+    return across * across <= static_cast<double>(r2) + 1e-6 * static_cast<double>(d2) + 1.0;
+  }
+  // IsObjectVisible(x, y, x2, y2, r, a).
+  Word Distance(Word x2, Word y2, Word r) const {
+    return MayMeet(x2, y2, r) ? RayDistance(x_, y_, x2, y2, r, a_) : 0;
+  }
+
+ private:
+  Word x_, y_, a_;
+  double c_, s_;
+};
+
 inline bool MayBeVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
-  constexpr int64_t kNear = int64_t{1} << 29;
-  const int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
-  if (dx <= -kNear || dx >= kNear || dy <= -kNear || dy >= kNear) return true;
-  const int64_t d2 = dx * dx + dy * dy;  // exact, below 2^59
-  const int64_t r2 = static_cast<int64_t>(r) * r;
-  if (d2 < r2) return true;  // the start lies inside the circle
-  const double c = Cosine(a), s = Sine(a);
-  const double along = c * static_cast<double>(dx) + s * static_cast<double>(dy);
-  if (along < -1.0) return false;  // the centre is behind the start
-  const double across = c * static_cast<double>(dy) - s * static_cast<double>(dx);
-  return across * across <= static_cast<double>(r2) + 1e-6 * static_cast<double>(d2) + 1.0;
+  return Ray(x1, y1, a).MayMeet(x2, y2, r);
 }
 
 inline Word IsObjectVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
-  return MayBeVisible(x1, y1, x2, y2, r, a) ? RayDistance(x1, y1, x2, y2, r, a) : 0;
+  return Ray(x1, y1, a).Distance(x2, y2, r);
 }
 
 // Whether RayDistance(mx, my, x, y, r, any direction) can lie in 1..reach-1:

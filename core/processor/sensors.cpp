@@ -31,12 +31,13 @@ Word CPU::FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTe
   const UWord self = TheArena.GetCurrentRobot();
   UWord best = bound;
   Word found = -1;
+  const Ray sight(ox, oy, direction);
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
     if (i == self) continue;
     const CPU& other = TheArena.GetPhysicalRobot(i);
     if (!other.IsAlive()) continue;
     if (skipTeammates && team != 0 && other.team == team) continue;
-    const Word v = IsObjectVisible(ox, oy, other.committed.x, other.committed.y, 10, direction);
+    const Word v = sight.Distance(other.committed.x, other.committed.y, 10);
     // On a tie the earlier robot stays.
     if (v > 0 && Unsigned(v) < best) {
       best = Unsigned(v);
