@@ -77,33 +77,6 @@ class JsonSink : public MessageSink {
   MessageSink* previous_ = nullptr;
 };
 
-// A munition's name as the events give it ("rocket grenade"), or its
-// number where it has none.
-std::string MunitionName(UWord type) {
-  const char* name = type < kMunitionNumbers ? kMunitionRules[type].name : nullptr;
-  return name != nullptr ? name : std::to_string(type);
-}
-
-// One word for a text line: spaces become hyphens ("rocket-grenade").
-std::string Word1(std::string text) {
-  for (char& c : text)
-    if (c == ' ') c = '-';
-  return text;
-}
-
-// What killed a robot, as the death event's munition field says it: the
-// munition, "collision" (a robot), "wall", or nothing ("").
-std::string DeathWeapon(const BattleEvent& e) {
-  switch (e.cause) {
-    case DeathCause::kKilled:
-      return e.munition == kCollisionWeapon ? "collision" : MunitionName(e.munition);
-    case DeathCause::kWall:
-      return "wall";
-    default:
-      return "";
-  }
-}
-
 // The battle's events, one JSON object each and, in text, one line each as
 // they happen. The fields of each kind, in their order (see
 // kBattleEventsHelp): a field is a number, or a word in text and a string
@@ -116,75 +89,25 @@ class EventPrinter : public BattleListener {
   EventPrinter& operator=(const EventPrinter&) = delete;
 
   void OnBattleEvent(const BattleEvent& e) override {
-    Json o;
-    o["chronon"] = e.chronon;
-    o["kind"] = BattleEventKindName(e.kind);
-    o["robot"] = e.robot;
-    switch (e.kind) {
-      case BattleEventKind::kLaunch:
-        o["munition"] = MunitionName(e.munition);
-        o["energy"] = e.energy;
-        o["x"] = e.x;
-        o["y"] = e.y;
-        o["aim"] = e.aim;
-        break;
-      case BattleEventKind::kHit:
-        o["by"] = e.by;
-        o["munition"] = MunitionName(e.munition);
-        o["damage"] = e.damage;
-        o["shield"] = e.shield;
-        o["energy"] = e.energy;
-        o["amount"] = e.amount;
-        break;
-      case BattleEventKind::kCollision:
-        o["by"] = e.by;
-        o["damage"] = e.damage;
-        o["shield"] = e.shield;
-        break;
-      case BattleEventKind::kExplosion:
-        o["munition"] = MunitionName(e.munition);
-        o["x"] = e.x;
-        o["y"] = e.y;
-        o["reach"] = e.reach;
-        o["energy"] = e.energy;
-        break;
-      case BattleEventKind::kDeath: {
-        o["cause"] = DeathCauseName(e.cause);
-        o["by"] = e.by;
-        const std::string weapon = DeathWeapon(e);
-        o["munition"] = weapon.empty() ? Json() : Json(weapon);
-        o["damage"] = e.damage;
-        o["shield"] = e.shield;
-        o["instruction"] =
-            e.cause == DeathCause::kError ? Json(static_cast<long long>(e.address) + 1) : Json();
-        if (json_ && e.cause == DeathCause::kError) {
-          // Where the failing word was written, when the source is known.
-          const SourceLocation* at = TheArena.GetRobot(static_cast<UWord>(e.robot)).LocateWord(e.address);
-          if (at != nullptr) {
-            o["line"] = at->line;
-            o["column"] = at->column;
-            o["token"] = at->token;
-          }
-        }
-        break;
-      }
-      case BattleEventKind::kSignal:
-        o["team"] = e.team;
-        break;
-    }
-    if (json_) {
-      for (auto it = o.begin(); it != o.end();) it = it->is_null() ? o.erase(it) : std::next(it);
-      events.push_back(std::move(o));
+    if (!json_) {
+      std::fputs((BattleEventLine(e) + "\n").c_str(), stdout);
       return;
     }
-    std::string line = "event";
-    for (const auto& field : o.items()) {
-      const Json& v = field.value();
-      line += ' ';
-      line += v.is_null() ? std::string("-") : v.is_string() ? Word1(v.get<std::string>()) : v.dump();
+    Json o;
+    for (const BattleEventField& field : BattleEventFields(e)) {
+      if (field.type == BattleEventField::kNumber) o[field.name] = field.number;
+      if (field.type == BattleEventField::kText) o[field.name] = field.text;
     }
-    line += '\n';
-    std::fputs(line.c_str(), stdout);
+    if (e.kind == BattleEventKind::kDeath && e.cause == DeathCause::kError) {
+      // Where the failing word was written, when the source is known.
+      const SourceLocation* at = TheArena.GetRobot(static_cast<UWord>(e.robot)).LocateWord(e.address);
+      if (at != nullptr) {
+        o["line"] = at->line;
+        o["column"] = at->column;
+        o["token"] = at->token;
+      }
+    }
+    events.push_back(std::move(o));
   }
 
   std::vector<Json> events;

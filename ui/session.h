@@ -76,6 +76,7 @@ enum Command {
   kCmdSlower = 6169,
   kCmdSlowest = 6170,
   kCmdZoomFit = 6180,
+  kCmdShowBattleLog = 6181,
   kCmdHelp = 6200,
   kCmdLast = 6200,
 };

@@ -9,6 +9,9 @@
 // collision or a death event in the chronon it happens.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/word.h"
 
 enum class BattleEventKind : unsigned char {
@@ -60,3 +63,38 @@ class BattleListener {
 // The text of a kind and of a cause, as the CLI prints them.
 const char* BattleEventKindName(BattleEventKind kind);
 const char* DeathCauseName(DeathCause cause);
+
+// A munition's name as the events give it ("rocket grenade"), or its number
+// where it has none.
+std::string EventMunitionName(UWord type);
+
+// What killed a robot, as a death event's munition field says it: the
+// munition, "collision" (a robot), "wall", or "" (nothing applies).
+std::string DeathWeapon(const BattleEvent& event);
+
+// The fields of an event in their fixed order, as `gantrex-cli battle
+// --events` prints them and the game's battle log shows them: chronon, kind,
+// robot, then per kind
+//   launch     munition energy x y aim
+//   hit        by munition damage shield energy amount
+//   collision  by damage shield
+//   explosion  munition x y reach energy
+//   death      cause by munition damage shield instruction
+//   signal     team
+// A field is a number or a text; a field that does not apply to this event
+// (a death's munition when it was not killed, its instruction when its
+// program did not fail) is absent. The instruction counts from 1, as the
+// error line says it.
+struct BattleEventField {
+  enum Type : unsigned char { kNumber, kText, kAbsent };
+  const char* name;
+  Type type;
+  long long number;
+  std::string text;
+};
+std::vector<BattleEventField> BattleEventFields(const BattleEvent& event);
+
+// The event as one line (no line end): "event" and its fields, separated by
+// spaces; a text with its spaces as hyphens ("rocket-grenade"), an absent
+// field as "-".
+std::string BattleEventLine(const BattleEvent& event);

@@ -161,6 +161,12 @@ ItemState ZoomFitRule(int) {
   state.check = UIArena.fitZoom;
   return state;
 }
+ItemState BattleLogRule(int) {
+  ItemState state = Enabled(ArenaCurrent());
+  state.setCheck = true;
+  state.check = UIArena.BattleLogShown();
+  return state;
+}
 // The recent robots open like File > Open.
 ItemState RecentRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy() && Room()); }
 ItemState ArenaNoBattleRule(int) { return Enabled(ArenaCurrent() && !ArenaBusy()); }
@@ -422,6 +428,8 @@ void ZoomFit() {
   UIArena.Resize();
 }
 
+void ToggleBattleLog() { UIArena.ShowBattleLog(!UIArena.BattleLogShown()); }
+
 void RunTournament() {
   SelectedRobot = -1;
   for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
@@ -606,6 +614,8 @@ const CommandRow kCommandRows[] = {
     {kCmdZoomIn, kArenaMenu, "Zoom &In", kPlainItem, true, true, ArenaRule, Run<ZoomIn>},
     {kCmdZoomOut, kArenaMenu, "Zoom &Out", kPlainItem, false, true, ZoomOutRule, Run<ZoomOut>},
     {kCmdZoomFit, kArenaMenu, "&Fit", kCheckItem, false, true, ZoomFitRule, Run<ZoomFit>},
+    {kCmdShowBattleLog, kArenaMenu, "Show Battle &Log", kCheckItem, false, true, BattleLogRule,
+     Run<ToggleBattleLog>},
     {kCmdPlaySounds, kArenaMenu, "&Play Sounds\tAlt+S", kCheckItem, false, false, nullptr, nullptr},
     {kMenuDisplay, kArenaMenu, "Display", kSubmenu, false, true, nullptr, nullptr},
     {kCmdDisplayBattle, kMenuDisplay, "Battle && Stats\tAlt+7", kCheckItem, false, true, DisplayRule,

@@ -488,12 +488,18 @@ bool cArena::Init() {
   ArenaWindow->SetScrollbars(1, 1, w, h, w / 2, h / 2);
   ArenaWindow->SetSize(0, 0, std::max(client.GetWidth() - kColumnWidth, 1), std::max(client.GetHeight(), 1));
   if (IsReplaying() && replayPane == nullptr) replayPane = new ReplayPane(MainFrame);
+  if (showBattleLog) ShowBattleLog(true);
   Resize();
   return true;
 }
 
 bool cArena::Deinit() {
   CloseReplayPane();
+  if (battleLog != nullptr) {
+    deaths.Forward(nullptr);
+    battleLog->Destroy();
+    battleLog = nullptr;
+  }
   if (ArenaWindow != nullptr) {
     ArenaWindow->Destroy();
     ArenaWindow = nullptr;
@@ -530,7 +536,7 @@ double cArena::Scale() const {
   const wxSize client = ClientSize();
   const int aw = std::max<int>(TheArena.GetWidth(), 1), ah = std::max<int>(TheArena.GetHeight(), 1);
   // A pixel of room is kept for the border so that no scroll bar appears.
-  const double across = static_cast<double>(client.GetWidth() - kColumnWidth - 4) / aw;
+  const double across = static_cast<double>(client.GetWidth() - kColumnWidth - BattleLogWidth() - 4) / aw;
   // A replay's pane takes the bottom of the work area.
   const int pane = replayPane != nullptr ? ReplayPane::PreferredHeight(client.GetHeight()) : 0;
   const double down = static_cast<double>(client.GetHeight() - pane - 4) / ah;
@@ -539,7 +545,11 @@ double cArena::Scale() const {
 
 void cArena::Resize() {
   wxSize client = ClientSize();
-  const int cw = client.GetWidth(), fullHeight = client.GetHeight();
+  const int log = BattleLogWidth();
+  // The battle log, when shown, stands between the arena and the status
+  // panel; the arena and the replay pane take the room left of it.
+  const int cw = client.GetWidth() - log, fullHeight = client.GetHeight();
+  if (battleLog != nullptr) battleLog->SetSize(std::max(cw - kColumnWidth, 0), 0, log, fullHeight);
   // The replay pane takes the bottom of the work area; the arena the rest.
   int ch = fullHeight;
   if (replayPane != nullptr) {
@@ -577,11 +587,12 @@ void cArena::Resize() {
     statusBitmap = new wxBitmap(kColumnWidth, std::max(fullHeight, 1));
     statusDC->SelectObject(*statusBitmap);
   }
-  statusX = cw - kColumnWidth;
+  statusX = cw + log - kColumnWidth;
   statusHeight = static_cast<int32_t>(TheArena.GetMaxRobots()) * kStatusRowHeight;
 }
 
 void cArena::StartBattle(bool sameSeed) {
+  logEvents.Clear();
   TournamentManager.StartBattle(sameSeed);
   // The debugger takes the battle before its first chronon.
   if (TheArena.GetDebuggee() != -1 && TournamentManager.GetBattleState()) Debugger.Init();
@@ -593,3 +604,28 @@ void cArena::StopBattle() {
 }
 
 void cArena::Click(wxMouseEvent& event) { (void)event; }
+
+int cArena::BattleLogWidth() const {
+  if (battleLog == nullptr) return 0;
+  const int room = ClientSize().GetWidth() - kColumnWidth;
+  return std::max(0, std::min(kBattleLogWidth, room / 2));
+}
+
+void cArena::ShowBattleLog(bool show) {
+  showBattleLog = show;
+  if (show && battleLog == nullptr && ArenaWindow != nullptr) {
+    battleLog = new BattleLog(MainFrame, logEvents);
+    deaths.Forward(&logEvents);
+  } else if (!show && battleLog != nullptr) {
+    // Hidden, the log keeps nothing: the events of the battle go by.
+    deaths.Forward(nullptr);
+    logEvents.Clear();
+    battleLog->Destroy();
+    battleLog = nullptr;
+  }
+  if (ArenaWindow == nullptr) return;
+  Resize();
+  // The arena may have had scroll bars in the narrower room: sized again
+  // without them.
+  if (!show) Resize();
+}

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/view.h"
+#include "ui/stations/battlelog.h"
 #include "ui/stations/station.h"
 #include "ui/stations/statuspanel.h"
 
@@ -134,6 +135,19 @@ class cArena : public cStation {
   DeathRecorder deaths;
   std::vector<StatusText> DeathTexts() const;
   std::string PanelContent(bool battle) const;
+
+  // The battle log (battlelog.h) between the arena and the status panel:
+  // Arena > Show Battle Log, hidden at start. Its events are kept only while
+  // it is shown; a new battle clears them.
+  static constexpr int kBattleLogWidth = 330;
+  void ShowBattleLog(bool show);
+  bool BattleLogShown() const { return showBattleLog; }
+  // The width the log takes from the arena's room: kBattleLogWidth, at most
+  // half the room (0 while hidden).
+  int BattleLogWidth() const;
+  BattleLogEvents logEvents;
+  BattleLog* battleLog = nullptr;  // a child of the main window while shown and the station is current
+  bool showBattleLog = false;
 
   // Takes a rate sample when the wall clock (whole seconds) has moved on
   // since the last one.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/arena/globals.h"
-#include "core/arena/munitionrules.h"
 #include "core/documents/robot.h"
 #include "core/language/keywords.h"
 #include "core/language/sourcemap.h"
@@ -45,6 +44,7 @@ const char* KillerText(long killerCode) {
 }
 
 void DeathRecorder::OnBattleEvent(const BattleEvent& event) {
+  if (forward != nullptr) forward->OnBattleEvent(event);
   if (event.chronon < lastChronon) Clear();
   lastChronon = event.chronon;
   if (event.kind != BattleEventKind::kDeath || event.robot < 0 || event.robot >= kSlots) return;
@@ -77,10 +77,7 @@ std::vector<std::string> DeathCauseLines(const DeathRecorder& recorder, long rob
         if (name != nullptr && *name != '\0') killer = name;
       }
       if (death->munition == kCollisionWeapon) return {"Killed by " + killer, "in a collision"};
-      const char* weapon =
-          death->munition < kMunitionNumbers ? kMunitionRules[death->munition].name : nullptr;
-      return {"Killed by " + killer,
-              "with its " + (weapon != nullptr ? std::string(weapon) : std::to_string(death->munition))};
+      return {"Killed by " + killer, "with its " + EventMunitionName(death->munition)};
     }
     case DeathCause::kWall:
       return {"Killed by a wall"};

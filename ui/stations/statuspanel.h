@@ -17,8 +17,9 @@ class wxDC;
 
 // The arena station's listener of battle events (the arena's one listener
 // slot, held from the station's Create to its Destroy): it keeps each slot's
-// death, for the status panel to say why a robot died. A battle starting
-// again (an event of an earlier chronon) forgets the deaths kept.
+// death, for the status panel to say why a robot died, and passes the events
+// on to the battle log while it is shown. A battle starting again (an event
+// of an earlier chronon) forgets the deaths kept.
 class DeathRecorder : public BattleListener {
  public:
   void OnBattleEvent(const BattleEvent& event) override;
@@ -26,8 +27,12 @@ class DeathRecorder : public BattleListener {
   // in the chronon of the death kept; else null.
   const BattleEvent* DeathOf(long robot) const;
   void Clear();
+  // Passes every event on to `next` too (null: to nobody): the battle log
+  // while it is shown.
+  void Forward(BattleListener* next) { forward = next; }
 
  private:
+  BattleListener* forward = nullptr;
   static constexpr int kSlots = 6;
   BattleEvent deaths[kSlots];
   bool known[kSlots] = {};
