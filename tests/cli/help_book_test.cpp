@@ -179,9 +179,9 @@ TEST(HelpBook, DebuggerPageNamesItsKeysAndCommands) {
 // as the tool prints it.
 TEST(HelpBook, WhyDidMyRobotDiePageShowsTheTools) {
   const std::string page = PlainText(ReadFile(HelpDir() + "whydied.html"));
-  for (const char* word :
-       {"--events", "event CHRONON KIND ROBOT", "battle_events", "killed", "wall", "error", "energy",
-        "at line 2 column 5: pull", "compile --listing", "--profile", "ran out of instructions"})
+  for (const char* word : {"--events", "event CHRONON KIND ROBOT", "battle_events", "killed", "wall", "error",
+                           "energy", "at line 2 column 5: pull", "compile --listing", "--profile",
+                           "ran out of instructions", "Arena > Show Battle Log", "All robots"})
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
