@@ -68,7 +68,8 @@ const char kHelp[] =
     "debugger is the battle without it: when it ends, the lines `battle`\n"
     "prints for the same seed (one per robot, then Chronons: N) come before\n"
     "the end stop line. The robots' prints and errors appear as `battle`\n"
-    "shows them, each once, even when a step back passes them again.\n"
+    "shows them (an error with its place in the source on the line after\n"
+    "it), each once, even when a step back passes them again.\n"
     "\n"
     "Exit status: 0 the session ran; 1 a robot was refused; 2 a file could\n"
     "not be read or the command line is wrong.\n"
@@ -170,8 +171,8 @@ int RunDebug(const std::vector<std::string>& args) {
 
   InitMath();
   TerminalSink terminal;
-  terminal.SetRobotNameFunction(
-      [](int slot) { return slot >= 0 ? RobotName(static_cast<UWord>(slot)) : ""; });
+  // Robots by name, and an error's place in the source, as `battle` shows them.
+  ShowBattleRobots(terminal);
   Word seed = 0;
   if (const int status = LoadBattleSetup(o.setup, terminal, seed); status != kExitOk) return status;
   const UWord debuggee = static_cast<UWord>(o.slot);

@@ -2,6 +2,7 @@
 // ends as the same battle ends without the debugger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,31 @@ TEST(DebugCli, EndsAsTheBattleEnds) {
                                          lines.begin() + static_cast<long>(end));
   EXPECT_EQ(results, expected);
   EXPECT_EQ(lines[end].rfind("stop chronon ", 0), 0u);
+}
+
+// A robot's error names its place in the source on the line after it, as
+// `battle` prints it; the protocol's lines stay as they are.
+TEST(DebugCli, ARobotErrorNamesItsPlace) {
+  const std::string divider = WriteSource("divider", "{ fails at once }\n5 0 /\nloop: sync loop jump\n");
+  const std::string stepper = WriteSource("stepper", kStepper);
+  const CliRun battle = RunCli({"battle", "--seed", "7", "--max-chronons", "5", stepper, divider});
+  ASSERT_EQ(battle.exitCode, 0);
+  const std::vector<std::string> battleLines = Lines(battle.out);
+  // The robot is named after its file.
+  const std::string name = divider.substr(divider.rfind('/') + 1, divider.size() - divider.rfind('/') - 5);
+  const std::vector<std::string> error = {"Robot " + name + " error: Division by zero at instruction 3.",
+                                          "  at line 2 column 5: /"};
+  auto follows = [&error](const std::vector<std::string>& lines) {
+    return std::search(lines.begin(), lines.end(), error.begin(), error.end()) != lines.end();
+  };
+  EXPECT_TRUE(follows(battleLines)) << battle.out;
+  const CliRun debug =
+      RunCli({"debug", "--seed", "7", "--max-chronons", "5", stepper, divider}, "continue\ncontinue\nquit\n");
+  ASSERT_EQ(debug.exitCode, 0) << debug.err;
+  const std::vector<std::string> lines = Lines(debug.out);
+  EXPECT_TRUE(follows(lines)) << debug.out;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "stop chronon 1 address 0 line 4 column 3 start");
 }
 
 TEST(DebugCli, RefusesWhatBattleRefuses) {
