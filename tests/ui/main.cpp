@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
   wxApp::SetInstance(new GantrexApp);
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
-  // Toolkit log messages go to the terminal, never into a box; set before
-  // the start, so that a failing start says why.
+  // Toolkit log messages go to the terminal, never into a box: set before the
+  // start, so that a failing start says why, and again after it, since a
+  // successful start replaces the log target with one that shows boxes.
   delete wxLog::SetActiveTarget(new wxLogStderr);
   if (!wxEntryStart(wxArgc, wxArgv)) {
     std::fprintf(stderr, "test_ui: the toolkit cannot start\n");
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     StartAgain(originalArgv.data());
     return 1;
   }
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   int result = RUN_ALL_TESTS();
   wxEntryCleanup();
   wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
