@@ -11,7 +11,12 @@ class GuiArenaView : public ArenaView {
  public:
   void SetIcon(Word robot, const unsigned char* pixels) override { ::SetIcon(robot, pixels); }
   void ExplodeRobot(Word robot, const unsigned char* pixels) override { ::ExplodeRobot(robot, pixels); }
-  void RedrawArena() override { ::RedrawArena(); }
+  void RedrawArena() override {
+    if (TheMainWindow() != nullptr)
+      TheMainWindow()->OweFrame();
+    else
+      ::RedrawArena();
+  }
   void SetTitle(const char* text) override { ::SetTitle(text); }
   void PauseBattle() override { ::PauseBattle(); }
 };

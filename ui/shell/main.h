@@ -87,8 +87,13 @@ class MainWindow : public wxFrame {
   void OnIdle(wxIdleEvent& event);
 
   // Draws the arena and the status panel now (only while the arena station
-  // is current).
+  // is current). While battles run at Fastest, at most one frame per
+  // cArena::kFramePeriod is drawn; a forced one put off is drawn with the next
+  // frame, or at the next idle event without a battle.
   void RedrawArena(bool force);
+  // The core's "repaint everything": during battles at Fastest a full frame
+  // owed to the next frame, else RepaintAll.
+  void OweFrame();
   // Repaints the whole window, erasing the background.
   void RepaintAll();
 

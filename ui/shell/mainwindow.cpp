@@ -7,6 +7,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <chrono>
+
 #include "core/arena/globals.h"
 #include "core/messages.h"
 #include "core/tournament/tournament.h"
@@ -92,9 +94,40 @@ void MainWindow::Repaint(wxPaintEvent&) {
   if (CurrentStation != kNoStation && CurrentStationClass != nullptr) CurrentStationClass->Redraw(dc);
 }
 
+namespace {
+
+// A full frame (every status row, the arena in any display mode) that Fastest
+// put off: battles there may start and end hundreds of times a second, and a
+// full frame costs more than a whole sample battle.
+bool FrameOwed = false;
+
+// Fastest draws at most one frame per frame period while battles run, forced
+// or not.
+bool FramesPaced() {
+  return CombatSpeed == 240 && CurrentStation == kStationArena && TournamentManager.GetBattleState() &&
+         !Debugger.HoldsBattle();
+}
+
+}  // namespace
+
 void MainWindow::RedrawArena(bool force) {
+  if (FramesPaced()) {
+    FrameOwed = FrameOwed || force;
+    if (std::chrono::steady_clock::now() - UIArena.lastFrame < cArena::kFramePeriod) return;
+    force = FrameOwed;
+  } else {
+    force = force || FrameOwed;
+  }
+  FrameOwed = false;
   wxClientDC dc(this);
   UIArena.Redraw(dc, force);
+}
+
+void MainWindow::OweFrame() {
+  if (FramesPaced())
+    FrameOwed = true;
+  else
+    RepaintAll();
 }
 
 void MainWindow::RepaintAll() { Refresh(true); }
@@ -204,7 +237,13 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
         CaptureNewBattle();
       } while (going && !BattleStopRequested && TournamentManager.GetBattleState() &&
                slice.Time() < kFastestSliceMs);
-      RedrawArena(!going);
+      // The last frame of a battle waits for the next idle event: a battle
+      // started before it (a tournament's next bout, the player's next
+      // battle) takes its place.
+      if (going)
+        RedrawArena(false);
+      else
+        FrameOwed = true;
     } else if (CombatSpeed == 120) {
       RedrawArena(!TournamentManager.SimulateChronon());
       CaptureNewBattle();
@@ -219,6 +258,7 @@ void MainWindow::OnIdle(wxIdleEvent& event) {
   } else {
     // A robot error answered outside a battle has nothing to stop.
     BattleStopRequested = false;
+    if (FrameOwed) RedrawArena(true);
   }
   SyncToolBar();
   MarkModifiedInTitle();

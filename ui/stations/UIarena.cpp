@@ -518,14 +518,12 @@ void cArena::Redraw(wxDC& dc, bool force) {
   // frames, and a frame costs more than many chronons: the per-chronon
   // redraws are held to one frame per kFramePeriod. Forced redraws (the end
   // of a battle, a selection) always draw.
-  if (!force && CombatSpeed >= 120) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastFrame < kFramePeriod) {
-      if (TournamentManager.GetBattleState()) SampleRate();
-      return;
-    }
-    lastFrame = now;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && CombatSpeed >= 120 && now - lastFrame < kFramePeriod) {
+    if (TournamentManager.GetBattleState()) SampleRate();
+    return;
   }
+  lastFrame = now;
   RedrawStatus(dc, force);
   if (CombatDisplay == kCmdDisplayNothing && !force) return;
   if ((CombatDisplay == kCmdDisplayBattle || force) && ArenaWindow != nullptr) ArenaWindow->Redraw();
