@@ -73,6 +73,12 @@ class BattleLogTest : public GameTest {
     ASSERT_TRUE(TournamentManager.GetBattleState());
     for (int i = 0; i < rounds && TournamentManager.GetBattleState(); ++i) Idle();
   }
+  // Stops the battle if it still runs (it may have ended by itself: the
+  // Start command would then start another).
+  void StopBattle() {
+    if (TournamentManager.GetBattleState()) Command(kCmdStartBattle);
+    ASSERT_FALSE(TournamentManager.GetBattleState());
+  }
 };
 
 TEST_F(BattleLogTest, HiddenAtStartAndThenKeepsNothing) {
@@ -84,7 +90,7 @@ TEST_F(BattleLogTest, HiddenAtStartAndThenKeepsNothing) {
   Battle(20);
   EXPECT_GT(TheArena.GetChronon(), 1u);
   EXPECT_EQ(UIArena.logEvents.End(), 0u) << "a hidden log keeps no event";
-  Command(kCmdStartBattle);
+  StopBattle();
 }
 
 TEST_F(BattleLogTest, ShowsTheEventsFiltersAndSelects) {
@@ -157,14 +163,13 @@ TEST_F(BattleLogTest, ShowsTheEventsFiltersAndSelects) {
   EXPECT_EQ(log->GetChoice()->GetSelection(), 0);
 
   // A new battle starts a new log.
-  Command(kCmdStartBattle);
-  ASSERT_FALSE(TournamentManager.GetBattleState());
+  StopBattle();
   Battle(3);
   lines = Lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().rfind("event 1 ", 0), 0u) << lines.front();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "event 1 death 1 error -1 - 120 0 3"), 1);
-  Command(kCmdStartBattle);
+  StopBattle();
 
   // Hidden again: the arena has its room back and the log keeps nothing.
   Command(kCmdShowBattleLog);
@@ -173,7 +178,7 @@ TEST_F(BattleLogTest, ShowsTheEventsFiltersAndSelects) {
   EXPECT_EQ(ArenaWindow->GetRect(), arenaBefore);
   Battle(3);
   EXPECT_EQ(UIArena.logEvents.End(), 0u);
-  Command(kCmdStartBattle);
+  StopBattle();
 }
 
 // The ring keeps the newest events; a battle run again from an earlier
