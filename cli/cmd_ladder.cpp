@@ -36,6 +36,7 @@
 #include "core/arena/robomath.h"
 #include "core/documents/safefile.h"
 #include "core/messages.h"
+#include "core/tournament/winrates.h"
 
 using nlohmann::json;
 
@@ -352,21 +353,6 @@ struct Standing {
   std::vector<Word> lostSeeds;
 };
 
-// The Wilson score interval of wins out of n at z = 1.96.
-void Wilson(long long wins, long long n, double& low, double& high) {
-  if (n == 0) {
-    low = 0;
-    high = 1;
-    return;
-  }
-  const double z = 1.96, p = static_cast<double>(wins) / static_cast<double>(n), nn = static_cast<double>(n);
-  const double denominator = 1 + z * z / nn;
-  const double centre = (p + z * z / (2 * nn)) / denominator;
-  const double half = z * std::sqrt(p * (1 - p) / nn + z * z / (4 * nn * nn)) / denominator;
-  low = std::max(0.0, centre - half);
-  high = std::min(1.0, centre + half);
-}
-
 std::string Percent(double rate) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f%%", rate * 100);
@@ -381,39 +367,33 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
                    bool asJson) {
   const std::size_t field = s.files.size();
   std::vector<Standing> standings(field);
-  std::vector<std::vector<long long>> met(field, std::vector<long long>(field, 0));
-  std::vector<std::vector<long long>> beat(field, std::vector<long long>(field, 0));
-  std::vector<double> survival(field, 0);
+  WinTable table(field);
   for (std::size_t i = 0; i < field; ++i) standings[i].index = static_cast<int>(i);
   for (std::size_t k = 0; k < plan.size(); ++k) {
     const Battle& b = plan[k];
     const Result& r = results[k];
-    const int winner = r.winner >= 0 ? b.robots[static_cast<std::size_t>(r.winner)] : -1;
+    std::vector<bool> won(b.robots.size(), false);
+    std::vector<double> survived(b.robots.size(), 0);
     for (std::size_t slot = 0; slot < b.robots.size(); ++slot) {
-      const std::size_t robot = static_cast<std::size_t>(b.robots[slot]);
-      Standing& st = standings[robot];
-      ++st.battles;
-      survival[robot] += static_cast<double>(r.survived[slot]);
-      if (winner < 0) {
-        ++st.draws;
-      } else if (winner == static_cast<int>(robot)) {
-        ++st.wins;
-      } else {
-        ++st.losses;
-        st.lostSeeds.push_back(b.seed);
-      }
-      for (int other : b.robots) {
-        if (other == static_cast<int>(robot)) continue;
-        ++met[robot][static_cast<std::size_t>(other)];
-        if (winner == static_cast<int>(robot)) ++beat[robot][static_cast<std::size_t>(other)];
-      }
+      won[slot] = r.winner == static_cast<int>(slot);
+      survived[slot] = static_cast<double>(r.survived[slot]);
+      if (r.winner >= 0 && !won[slot])
+        standings[static_cast<std::size_t>(b.robots[slot])].lostSeeds.push_back(b.seed);
     }
+    table.AddBattle(b.robots, won, survived);
   }
   for (std::size_t i = 0; i < field; ++i) {
     Standing& st = standings[i];
-    st.winRate = st.battles > 0 ? static_cast<double>(st.wins) / static_cast<double>(st.battles) : 0.0;
-    Wilson(st.wins, st.battles, st.low, st.high);
-    st.meanSurvival = st.battles > 0 ? survival[i] / static_cast<double>(st.battles) : 0.0;
+    const WinTable::Standing& counted = table.GetStanding(i);
+    st.battles = counted.battles;
+    st.wins = counted.wins;
+    st.draws = counted.draws;
+    st.losses = counted.losses;
+    st.winRate = table.WinRate(i);
+    const WinInterval interval = table.Interval(i);
+    st.low = interval.low;
+    st.high = interval.high;
+    st.meanSurvival = table.MeanSurvival(i);
   }
   std::vector<Standing> ranked = standings;
   std::stable_sort(ranked.begin(), ranked.end(), [](const Standing& a, const Standing& b) {
@@ -442,10 +422,11 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
       json row = json::array();
       for (const Standing& b : ranked) {
         const auto ai = static_cast<std::size_t>(a.index), bi = static_cast<std::size_t>(b.index);
-        if (ai == bi || met[ai][bi] == 0)
-          row.push_back(nullptr);
+        double rate = 0;
+        if (table.PairRate(ai, bi, rate))
+          row.push_back(Rounded(rate));
         else
-          row.push_back(Rounded(static_cast<double>(beat[ai][bi]) / static_cast<double>(met[ai][bi])));
+          row.push_back(nullptr);
       }
       rows.push_back(row);
     }
@@ -503,10 +484,8 @@ std::string Report(const Settings& s, const std::vector<Battle>& plan, const std
     out << line;
     for (const Standing& b : ranked) {
       const auto ai = static_cast<std::size_t>(a.index), bi = static_cast<std::size_t>(b.index);
-      const std::string cell =
-          ai == bi || met[ai][bi] == 0
-              ? "-"
-              : Percent(static_cast<double>(beat[ai][bi]) / static_cast<double>(met[ai][bi]));
+      double rate = 0;
+      const std::string cell = table.PairRate(ai, bi, rate) ? Percent(rate) : "-";
       std::snprintf(line, sizeof line, "  %*s", w, cell.c_str());
       out << line;
     }

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -82,4 +83,44 @@ TEST(Chart, BarsRiseToTheirValues) {
   EXPECT_TRUE(Has(image, 0, 199, top + 1, top + 1, amber));
   EXPECT_FALSE(Has(image, 0, 199, top + 1, middle - 1, violet));
   EXPECT_TRUE(Has(image, 0, 199, middle + 1, middle + 1, violet));
+}
+
+// A fixed scale shades a cell by where its value lies on it, not by the
+// other cells; a cell without a value (NaN) is grey whatever the scale.
+TEST(Chart, AHeatMapOnAFixedScaleAndCellsWithoutValue) {
+  ChartWindow w;
+  const wxColour green(30, 160, 58);
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  w.chart->SetHeatMap({{none, 0.5}, {0.5, none}}, {"a", "b"}, {"a", "b"}, green);
+  w.chart->SetHeatScale(0, 1);
+  const wxImage image = Draw(*w.chart, wxSize(200, 140));
+  const wxColour half(142, 207, 156), grey(225, 225, 225);
+  EXPECT_TRUE(Has(image, 0, 199, 0, 139, half)) << "0.5 of 0..1: half way";
+  EXPECT_FALSE(Has(image, 0, 199, 0, 139, green)) << "no cell reaches the top of the scale";
+  EXPECT_TRUE(Has(image, 0, 199, 0, 139, grey));
+  // Without the fixed scale the largest cell takes the full colour.
+  w.chart->SetHeatMap({{none, 0.5}, {0.25, none}}, {"a", "b"}, {"a", "b"}, green);
+  EXPECT_TRUE(Has(Draw(*w.chart, wxSize(200, 140)), 0, 199, 0, 139, green));
+}
+
+// An interval is a black whisker through the bar's middle from its low to
+// its high end; the value axis grows to hold it.
+TEST(Chart, BarsCarryTheirIntervals) {
+  ChartWindow w;
+  const wxColour amber(236, 160, 16);
+  w.chart->SetBars({"one"}, {0.5}, {amber});
+  w.chart->SetBarIntervals({0.25}, {1.0});
+  const wxSize size(200, 120);
+  const wxRect area(size);
+  const wxImage image = Draw(*w.chart, size);
+  const int low = w.chart->ValueToY(0.25, area), high = w.chart->ValueToY(1.0, area),
+            bar = w.chart->ValueToY(0.5, area);
+  EXPECT_GT(low, bar);
+  EXPECT_LT(high, bar);
+  // Black on both sides of the bar's top: the whisker runs above and below it.
+  EXPECT_TRUE(Has(image, 0, 199, high + 2, high + 2, *wxBLACK));
+  EXPECT_TRUE(Has(image, 0, 199, low, low, *wxBLACK));
+  EXPECT_TRUE(Has(image, 0, 199, (bar + low) / 2, (bar + low) / 2, *wxBLACK));
+  // Above the interval's top there is no whisker (the frame's top row aside).
+  EXPECT_FALSE(Has(image, 50, 199, w.chart->ValueToY(1.0, area) - 4, high - 2, *wxBLACK));
 }

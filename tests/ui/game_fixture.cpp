@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -115,6 +116,18 @@ int PressKey(wxDialog& dialog, int key) {
   press.SetEventObject(&dialog);
   dialog.GetEventHandler()->ProcessEvent(press);
   return dialog.GetReturnCode();
+}
+
+DialogAnswer ChooseTournamentType(int type) {
+  return [type](wxDialog& dialog) {
+    wxRadioBox* box = XRCCTRL(dialog, "radiobox2", wxRadioBox);
+    box->SetSelection(type);
+    wxCommandEvent choice(wxEVT_RADIOBOX, kIdTournamentType);
+    choice.SetInt(type);
+    choice.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(choice);
+    return Press(dialog, kIdSelectRobots);
+  };
 }
 
 DialogAnswer CloseBox() {

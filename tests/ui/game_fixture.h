@@ -73,6 +73,9 @@ class ScriptedPrompter : public Prompter {
 // the dialog's end code.
 int Press(wxDialog& dialog, int id);
 DialogAnswer PressButton(int id);
+// Chooses a type in the tournament dialog as a click on the radio box would,
+// and goes on to the roster.
+DialogAnswer ChooseTournamentType(int type);
 // Sends the dialog's close box.
 DialogAnswer CloseBox();
 // A key as the toolkit hands it to a dialog before its controls see it;

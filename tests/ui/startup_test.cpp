@@ -37,7 +37,7 @@ TEST_F(GameTest, StartsIntoTheArenaStation) {
   EXPECT_FALSE(MenuEnabled(kStationRecordingStudio));
   EXPECT_FALSE(MenuEnabled(kCmdPlaySounds));
   EXPECT_FALSE(MenuEnabled(kCmdUseDebugger));
-  EXPECT_FALSE(MenuEnabled(kCmdShowHistory));
+  EXPECT_TRUE(MenuEnabled(kCmdShowHistory));
   EXPECT_EQ(MenuLabel(kCmdStartBattle), "&Start Battle\tAlt+B");
   EXPECT_EQ(MenuLabel(kCmdDisplayBattle), "Battle && Stats\tAlt+7");
   // Defaults of a first run: Fast, Battle & Stats, zoom 1, 551 x 390.

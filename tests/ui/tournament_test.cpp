@@ -20,19 +20,6 @@
 
 namespace {
 
-// Chooses a type in the tournament dialog as a click on the radio box would.
-DialogAnswer ChooseType(int type) {
-  return [type](wxDialog& dialog) {
-    wxRadioBox* box = XRCCTRL(dialog, "radiobox2", wxRadioBox);
-    box->SetSelection(type);
-    wxCommandEvent choice(wxEVT_RADIOBOX, kIdTournamentType);
-    choice.SetInt(type);
-    choice.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(choice);
-    return Press(dialog, kIdSelectRobots);
-  };
-}
-
 DialogAnswer FillParams(const char* solo) {
   return [solo](wxDialog& dialog) {
     XRCCTRL(dialog, "txtBattlesPerSolo", wxTextCtrl)->SetValue(solo);
@@ -53,7 +40,7 @@ TEST_F(GameTest, TournamentRunsThroughTheThreeDialogsToItsReport) {
   prompter.files.clear();
 
   prompter.fileAnswers = {a, b, report};
-  prompter.dialogAnswers = {ChooseType(4),
+  prompter.dialogAnswers = {ChooseTournamentType(4),
                             [](wxDialog& dialog) {
                               Press(dialog, kIdRosterAdd);
                               Press(dialog, kIdRosterAdd);

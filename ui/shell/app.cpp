@@ -18,6 +18,7 @@
 #include "ui/shell/commands.h"
 #include "ui/shell/dialogs.h"
 #include "ui/shell/gantrex.h"
+#include "ui/shell/history.h"
 #include "ui/shell/main.h"
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
@@ -87,6 +88,7 @@ bool GantrexApp::OnInit() {
     return true;
   }
   ForgetLastBattle();
+  ForgetTournamentHistory();
   // Messages and the core's calls towards the view reach this window from now on.
   InstallGuiMessageSink();
   InstallArenaView();

@@ -23,11 +23,12 @@
 #include "core/tournament/tournament.h"
 #include "ui/prompter.h"
 #include "ui/shell/dialogs.h"
+#include "ui/shell/history.h"
 #include "ui/shell/main.h"
 #include "ui/shell/openfiles.h"
 #include "ui/shell/prefs.h"
-#include "ui/shell/settings.h"
 #include "ui/shell/recordings.h"
+#include "ui/shell/settings.h"
 #include "ui/shell/wildcards.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/UIhard.h"
@@ -463,6 +464,7 @@ void RunTournament() {
                                          params.GetGroupPerRound(), params.GetGroupPerRobot(),
                                          params.GetWCSoloPerRound(), params.GetWCGroup()))
     return;
+  BeginTournamentHistory();
   // Speed choices made during the tournament last until it ends.
   SpeedBeforeTournament = speed;
   // The title says what runs now, not how the last tournament ended.
@@ -629,7 +631,7 @@ const CommandRow kCommandRows[] = {
     {kCmdSlow, kMenuSpeed, "Slow", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
     {kCmdSlower, kMenuSpeed, "Slower", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
     {kCmdSlowest, kMenuSpeed, "Slowest", kCheckItem, false, true, CombatSpeedRule, SetSpeed},
-    {kCmdShowHistory, kArenaMenu, "Show History", kPlainItem, true, false, nullptr, nullptr},
+    {kCmdShowHistory, kArenaMenu, "Show &History", kPlainItem, true, true, nullptr, Run<ShowHistory>},
     {kCmdSetMaxPoints, kArenaMenu, "Set Max Points...", kPlainItem, false, true, ArenaNoBattleRule,
      Run<SetMaxPoints>},
     {kCmdTournament, kArenaMenu, "&Tournament...", kPlainItem, false, true, ArenaNoBattleRule,

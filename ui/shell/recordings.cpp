@@ -96,6 +96,10 @@ bool HaveRecordingToSave() {
   return UIArena.IsReplaying() || gLast.have;
 }
 
+const Recording* CurrentBattleRecording() {
+  return gLast.have && gLast.battle == TheArena.GetBattleCount() ? &gLast.recording : nullptr;
+}
+
 bool IsRecordingPath(const wxString& path) { return wxFileName(path).GetExt().Lower() == "gxr"; }
 
 bool OpenRecordingFile(const wxString& path) {
@@ -112,15 +116,20 @@ bool OpenRecordingFile(const wxString& path) {
       return false;
     }
   }
+  return ShowRecording(recording, NameOf(path));
+}
+
+bool ShowRecording(const Recording& recording, const std::string& name) {
   SwitchStation(kStationArena);
   if (CurrentStation != kStationArena) return false;
   wxBusyCursor busy;
+  std::string why;
   if (!UIArena.StartReplay(recording, why)) {
-    Error("Cannot show the recording %s: %s", NameOf(path).c_str(), why.c_str());
+    Error("Cannot show the recording %s: %s", name.c_str(), why.c_str());
     TheMainWindow()->RepaintAll();
     return false;
   }
-  SetTitle(("Replay of " + NameOf(path)).c_str());
+  SetTitle(("Replay of " + name).c_str());
   TheMainWindow()->RepaintAll();
   return true;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct Recording;
+
 // Forgets the last battle's recording (the game starts without one).
 void ForgetLastBattle();
 // Keeps the recording of the battle that has started since the last call, if
@@ -20,6 +22,11 @@ void CaptureNewBattle();
 // Whether File > Save Recording has something to save: the recording shown,
 // or the last battle's once it is over.
 bool HaveRecordingToSave();
+// The recording of the battle in the arena now (kept as it started), or null.
+const Recording* CurrentBattleRecording();
+// Shows a recording in the arena's replay mode, titled "Replay of NAME"; an
+// error box says why when it cannot.
+bool ShowRecording(const Recording& recording, const std::string& name);
 
 // The File commands.
 void OpenRecording();

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int kPad = 4;
-constexpr int kAxisWidth = 44;  // room for the value labels left of the plot
+constexpr int kAxisWidth = 44;               // room for the value labels left of the plot
+constexpr unsigned char kNoValueGrey = 225;  // a heat-map cell without a value
 
 wxFont ChartFont() { return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL); }
 
@@ -77,6 +78,20 @@ void Chart::SetHeatMap(std::vector<std::vector<double>> cells, std::vector<wxStr
   rowLabels_ = std::move(rowLabels);
   columnLabels_ = std::move(columnLabels);
   heatColour_ = colour;
+  heatScaled_ = false;
+  heatTexts_.clear();
+  Refresh(false);
+}
+
+void Chart::SetHeatScale(double low, double high) {
+  heatScaled_ = true;
+  heatLow_ = low;
+  heatHigh_ = high;
+  Refresh(false);
+}
+
+void Chart::SetHeatTexts(std::vector<std::vector<wxString>> texts) {
+  heatTexts_ = std::move(texts);
   Refresh(false);
 }
 
@@ -85,12 +100,24 @@ void Chart::SetBars(std::vector<wxString> labels, std::vector<double> values, st
   barLabels_ = std::move(labels);
   barValues_ = std::move(values);
   barColours_ = std::move(colours);
+  barLows_.clear();
+  barHighs_.clear();
   double low = std::numeric_limits<double>::infinity(), high = -low;
   for (double v : barValues_) {
     low = std::min(low, v);
     high = std::max(high, v);
   }
   ValueRange(low, high, low_, high_);
+  Refresh(false);
+}
+
+void Chart::SetBarIntervals(std::vector<double> low, std::vector<double> high) {
+  barLows_ = std::move(low);
+  barHighs_ = std::move(high);
+  double lo = low_, hi = high_;
+  for (double v : barLows_) lo = std::min(lo, v);
+  for (double v : barHighs_) hi = std::max(hi, v);
+  ValueRange(lo, hi, low_, high_);
   Refresh(false);
 }
 
@@ -242,11 +269,16 @@ void Chart::DrawHeatMap(wxDC& dc, const wxRect& plot) const {
   for (const auto& row : cells_) {
     columns = std::max(columns, row.size());
     for (double v : row) {
+      if (std::isnan(v)) continue;
       low = std::min(low, v);
       high = std::max(high, v);
     }
   }
   if (rows == 0 || columns == 0) return;
+  if (heatScaled_) {
+    low = heatLow_;
+    high = heatHigh_;
+  }
   if (!(high > low)) high = low + 1;
   for (std::size_t r = 0; r < rows; ++r) {
     const int y0 = plot.y + static_cast<int>(r * plot.height / rows);
@@ -258,12 +290,24 @@ void Chart::DrawHeatMap(wxDC& dc, const wxRect& plot) const {
     for (std::size_t c = 0; c < cells_[r].size(); ++c) {
       const int x0 = plot.x + static_cast<int>(c * plot.width / columns);
       const int x1 = plot.x + static_cast<int>((c + 1) * plot.width / columns);
-      const double t = (cells_[r][c] - low) / (high - low);
+      const double v = cells_[r][c];
+      const double t = std::min(std::max((v - low) / (high - low), 0.0), 1.0);
       const auto mix = [t](unsigned char to) { return static_cast<unsigned char>(255 - t * (255 - to)); };
-      const wxColour shade(mix(heatColour_.Red()), mix(heatColour_.Green()), mix(heatColour_.Blue()));
+      const wxColour shade =
+          std::isnan(v) ? wxColour(kNoValueGrey, kNoValueGrey, kNoValueGrey)
+                        : wxColour(mix(heatColour_.Red()), mix(heatColour_.Green()), mix(heatColour_.Blue()));
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(shade));
       dc.DrawRectangle(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
+      if (r < heatTexts_.size() && c < heatTexts_[r].size() && !heatTexts_[r][c].empty()) {
+        const wxSize size = dc.GetTextExtent(heatTexts_[r][c]);
+        if (size.GetWidth() <= x1 - x0 && size.GetHeight() <= y1 - y0) {
+          // Dark text on light cells, white on dark ones.
+          dc.SetTextForeground(t > 0.6 && !std::isnan(v) ? *wxWHITE : *wxBLACK);
+          dc.DrawText(heatTexts_[r][c], (x0 + x1 - size.GetWidth()) / 2, (y0 + y1 - size.GetHeight()) / 2);
+          dc.SetTextForeground(*wxBLACK);
+        }
+      }
     }
   }
   for (std::size_t c = 0; c < columns && c < columnLabels_.size(); ++c) {
@@ -285,6 +329,15 @@ void Chart::DrawBars(wxDC& dc, const wxRect& plot) const {
     dc.SetBrush(wxBrush(i < barColours_.size() ? barColours_[i] : *wxLIGHT_GREY));
     dc.DrawRectangle(x0, top, std::max(x1 - x0, 1), std::max(bottom - top, 1));
     if (i < barLabels_.size()) dc.DrawText(barLabels_[i], x0, plot.y + plot.height + 1);
+    if (i < barLows_.size() && i < barHighs_.size()) {
+      // The whisker: a line from low to high with a cap at each end.
+      const int cx = (x0 + x1) / 2, cap = std::max(2, std::min(6, (x1 - x0) / 4));
+      const int yLow = yOf(barLows_[i]), yHigh = yOf(barHighs_[i]);
+      dc.SetPen(wxPen(*wxBLACK, 1));
+      dc.DrawLine(cx, yLow, cx, yHigh);
+      dc.DrawLine(cx - cap, yLow, cx + cap + 1, yLow);
+      dc.DrawLine(cx - cap, yHigh, cx + cap + 1, yHigh);
+    }
   }
 }
 

@@ -43,11 +43,20 @@ class Chart : public wxWindow {
   double GetCursorStep() const { return cursor_; }
 
   // A heat map: cells[row][column], shaded from white (the smallest value)
-  // to `colour` (the largest).
+  // to `colour` (the largest). A cell that is not a number (NaN) has no
+  // value: it is drawn light grey.
   void SetHeatMap(std::vector<std::vector<double>> cells, std::vector<wxString> rowLabels,
                   std::vector<wxString> columnLabels, const wxColour& colour);
+  // Shades the heat map from `low` (white) to `high` (its colour) whatever
+  // its values (a win rate from 0 to 1); called after SetHeatMap.
+  void SetHeatScale(double low, double high);
+  // Texts written in the middle of the heat map's cells where they fit.
+  void SetHeatTexts(std::vector<std::vector<wxString>> texts);
   // Bars, one per label, from zero.
   void SetBars(std::vector<wxString> labels, std::vector<double> values, std::vector<wxColour> colours);
+  // An interval drawn across each bar as a whisker from low[i] to high[i]
+  // (an estimate's margin); called after SetBars.
+  void SetBarIntervals(std::vector<double> low, std::vector<double> high);
 
   // Draws the whole chart (title, legend, axes, data) into `area` of dc.
   void Draw(wxDC& dc, const wxRect& area) const;
@@ -80,9 +89,13 @@ class Chart : public wxWindow {
   std::vector<std::vector<double>> cells_;
   std::vector<wxString> rowLabels_, columnLabels_;
   wxColour heatColour_;
+  bool heatScaled_ = false;
+  double heatLow_ = 0, heatHigh_ = 1;
+  std::vector<std::vector<wxString>> heatTexts_;
   std::vector<wxString> barLabels_;
   std::vector<double> barValues_;
   std::vector<wxColour> barColours_;
+  std::vector<double> barLows_, barHighs_;
 };
 
 // Charts drawn one below the other, each `each` pixels large, on white.
