@@ -18,10 +18,27 @@
 namespace {
 
 TournamentStatistics gStatistics;
-// The recording of each bout's start, in the order of gStatistics' bouts (an
-// empty one when the game kept none).
-std::vector<Recording> gRecordings;
-std::vector<bool> gRecorded;
+
+// Each bout's recording is kept so that it can be replayed. The robot files
+// (some 16 KB each with their icons) are the same in every bout of a
+// tournament, so each is kept once and the bouts' recordings hold an index.
+struct KeptBout {
+  bool have = false;
+  Recording recording;            // its robots' "bot" left empty
+  std::vector<std::size_t> bots;  // per robot: its file's bytes in gBots
+};
+std::vector<KeptBout> gKept;
+std::vector<std::string> gBots;
+// Recordings beyond this many bouts are not kept (about 2 KB each).
+constexpr std::size_t kMostKeptBouts = 20000;
+
+std::size_t KeepBot(const std::string& bytes) {
+  for (std::size_t i = 0; i < gBots.size(); ++i)
+    if (gBots[i] == bytes) return i;
+  gBots.push_back(bytes);
+  return gBots.size() - 1;
+}
+
 StatisticsWindow* gWindow = nullptr;  // the open window
 
 void KeepBout(const BoutRecord& record) {
@@ -29,8 +46,15 @@ void KeepBout(const BoutRecord& record) {
   if (!TournamentManager.IsTournamentRunning()) return;
   const Recording* recording = CurrentBattleRecording();
   gStatistics.AddBout(record, recording != nullptr ? recording->seed : TheArena.GetSeed());
-  gRecorded.push_back(recording != nullptr);
-  gRecordings.push_back(recording != nullptr ? *recording : Recording());
+  gKept.emplace_back();
+  if (recording == nullptr || gKept.size() > kMostKeptBouts) return;
+  KeptBout& kept = gKept.back();
+  kept.have = true;
+  kept.recording = *recording;
+  for (RecordedRobot& robot : kept.recording.robots) {
+    kept.bots.push_back(KeepBot(robot.bot));
+    std::string().swap(robot.bot);
+  }
 }
 
 }  // namespace
@@ -42,15 +66,17 @@ void BeginTournamentHistory() {
     entrants.push_back({e.name, e.path});
   }
   gStatistics.Begin(std::move(entrants));
-  gRecordings.clear();
-  gRecorded.clear();
-  TournamentManager.SetBoutListener(KeepBout);
+  gKept.clear();
+  gBots.clear();
+  ListenToTournament();
 }
+
+void ListenToTournament() { TournamentManager.SetBoutListener(KeepBout); }
 
 void ForgetTournamentHistory() {
   gStatistics.Clear();
-  gRecordings.clear();
-  gRecorded.clear();
+  gKept.clear();
+  gBots.clear();
 }
 
 void ShowHistory() {
@@ -68,18 +94,20 @@ void ShowHistory() {
 }
 
 void ReplayTournamentBout(std::size_t index) {
-  if (index >= gRecorded.size()) return;
+  if (index >= gKept.size()) return;
   const unsigned long number = static_cast<unsigned long>(gStatistics.GetBouts()[index].number);
   if (TournamentManager.GetBattleState() || Debugger.HoldsBattle()) {
     Error("Stop the battle before replaying bout %lu.", number);
     return;
   }
-  if (!gRecorded[index]) {
+  if (!gKept[index].have) {
     Error("The game kept no recording of bout %lu.", number);
     return;
   }
-  if (ShowRecording(gRecordings[index], "bout " + std::to_string(number)) && MainFrame != nullptr)
-    MainFrame->Raise();
+  Recording recording = gKept[index].recording;
+  for (std::size_t i = 0; i < recording.robots.size(); ++i)
+    recording.robots[i].bot = gBots[gKept[index].bots[i]];
+  if (ShowRecording(recording, "bout " + std::to_string(number)) && MainFrame != nullptr) MainFrame->Raise();
 }
 
 StatisticsWindow* GetStatisticsWindow() { return gWindow; }

@@ -12,6 +12,10 @@ class TournamentStatistics;
 // A tournament has just started: its figures begin with its roster, and
 // every bout it scores is added (with the recording of its start).
 void BeginTournamentHistory();
+// The bouts the tournament scores from now on are added to the figures
+// (BeginTournamentHistory does this; a measurement that stopped the engine's
+// bout listener resumes with it).
+void ListenToTournament();
 // Forgets the figures kept (the game starts without any).
 void ForgetTournamentHistory();
 // The menu command: opens the statistics window, or brings it to the front.

@@ -143,8 +143,13 @@ void StatisticsWindow::ActivateBout(long item) {
 
 void StatisticsWindow::OnTimer(wxTimerEvent&) {
   if (!IsShown()) return;
-  if (stats.GetVersion() != shownVersion || TournamentManager.IsTournamentRunning() != shownRunning)
-    ShowLatest();
+  if (stats.GetVersion() == shownVersion && TournamentManager.IsTournamentRunning() == shownRunning) return;
+  const auto start = std::chrono::steady_clock::now();
+  if (start < nextRedraw) return;
+  ShowLatest();
+  // Painted now, so that the time taken is the whole redraw's.
+  Update();
+  nextRedraw = start + (std::chrono::steady_clock::now() - start) * kRedrawSpacing;
 }
 
 void StatisticsWindow::ShowLatest() {

@@ -8,14 +8,16 @@
 // chronons); double-clicking a bout replays it in the arena.
 //
 // While a tournament runs the window follows it: the figures are appended
-// bout by bout (TournamentStatistics), and the window looks at them at most
-// four times a second and redraws only when a bout was added, so an open
-// window costs the tournament next to nothing.
+// bout by bout (TournamentStatistics), and the window looks at them four
+// times a second and redraws only when a bout was added, and never more
+// often than its last redraw's time allows (kRedrawSpacing), so an open
+// window costs the tournament little.
 #pragma once
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -40,6 +42,10 @@ class StatisticsWindow : public wxFrame {
   void ShowLatest();
   // How often the window looks for new figures, in milliseconds.
   static constexpr int kRefreshMilliseconds = 250;
+  // After a redraw that took t, the next waits at least this many times t:
+  // redrawing takes at most a 1/40 share of the time, however many bouts
+  // and robots there are to draw.
+  static constexpr int kRedrawSpacing = 40;
 
   // The window's parts, for tests.
   const Chart* GetPointsChart() const { return points; }
@@ -67,6 +73,7 @@ class StatisticsWindow : public wxFrame {
   wxTimer timer;
   unsigned long shownVersion = 0;
   bool shownRunning = false;
+  std::chrono::steady_clock::time_point nextRedraw;
   unsigned long redraws = 0;
 };
 
