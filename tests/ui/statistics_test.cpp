@@ -68,7 +68,7 @@ class StatisticsTest : public GameTest {
     const unsigned long before = window->GetRedraws();
     const auto start = std::chrono::steady_clock::now();
     while (window->GetRedraws() == before &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
       wxMilliSleep(20);
       Pump();
     }

@@ -43,9 +43,9 @@ class StatisticsWindow : public wxFrame {
   // How often the window looks for new figures, in milliseconds.
   static constexpr int kRefreshMilliseconds = 250;
   // After a redraw that took t, the next waits at least this many times t:
-  // redrawing takes at most a 1/40 share of the time, however many bouts
+  // redrawing takes at most a 1/100 share of the time, however many bouts
   // and robots there are to draw.
-  static constexpr int kRedrawSpacing = 40;
+  static constexpr int kRedrawSpacing = 100;
 
   // The window's parts, for tests.
   const Chart* GetPointsChart() const { return points; }
