@@ -8,6 +8,7 @@
 // return address is the address of the word after the branching operator. Every operator costs one
 // instruction, except the free ones (they take their charge back) and those that end the turn.
 #include <cmath>
+#include <cstring>
 
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
@@ -72,11 +73,13 @@ void CPU::ArcOperator(bool sine) {
 
 // One robot's turn: the dispatch loop and the one operator switch.
 //
-// The turn's hot state lives in locals: ip (pc), depth (stackCount), count
-// (instructions), the code, its length and the CPU budget. Before anything
-// outside this function can read or change them (a robot error, an
-// interrupt, the register, arena and message operators, the end of the turn)
-// they are written back (save), and they are read again after it (load).
+// The turn's hot state lives in locals: ip (pc), depth (stackCount), left
+// (what the CPU budget has left, counted down), the code and its length.
+// Before anything outside this function can read or change them (a robot
+// error, an interrupt, the register, arena and message operators, the end of
+// the turn) they are written back (save), and they are read again after it
+// (load). The stack is addressed through the CPU itself, which keeps a
+// register free in the loop.
 //
 // The checks made before a fetch (the robot's death, its energy, a pending
 // interrupt) can only change through those outside calls, so they run at the
@@ -102,30 +105,32 @@ template <bool kAlive, bool kProbed>
 void CPU::RunTurn() {
   constexpr Word kSoundWord = bytecode::OperatorWord(OP_SOUND);
   constexpr Word kIconWord = bytecode::OperatorWord(OP_ICON);
-  Word* const s = stack;
+  Word(&s)[kStackSize] = stack;
   const Word* words = code;
   std::size_t length = Unsigned(codeLength);
-  // Charged instructions are counted in 64 bits: free operators take their
-  // charge back, so the count may dip below zero.
-  int64_t budget = hardware.cpu;
+  // The instructions left of the CPU budget, counted down in 64 bits: the
+  // charged count (instructions) is the budget less this. Free operators take
+  // their charge back, so the count may dip below zero.
+  int64_t left = int64_t{hardware.cpu} - instructions;
   // pc as an index of 64 bits (0 to 2^32 - 1).
   std::size_t ip = Unsigned(pc);
   std::ptrdiff_t depth = stackCount;
-  int64_t count = instructions;
   auto load = [&] {
     words = code;
     length = Unsigned(codeLength);
-    budget = hardware.cpu;
     ip = Unsigned(pc);
     depth = stackCount;
-    count = instructions;
+    left = int64_t{hardware.cpu} - instructions;
   };
   auto save = [&] {
     pc = static_cast<Word>(static_cast<UWord>(ip));
     stackCount = static_cast<Word>(depth);
-    instructions = static_cast<Word>(count);
+    instructions = static_cast<Word>(int64_t{hardware.cpu} - left);
   };
-  auto spent = [&] { return count >= budget; };
+  auto spent = [&] { return left <= 0; };
+  // Charges a word and tells whether that spent the budget: a word runs only
+  // with some budget left, so the count reaches 0 exactly.
+  auto spend = [&] { return --left == 0; };
   // Whether word w is sound or icon: the push before either is free.
   auto soundOrIcon = [](Word w) {
     const UWord k = Unsigned(w) - Unsigned(kIconWord);
@@ -200,20 +205,24 @@ void CPU::RunTurn() {
       if (ip >= length) goto invalidAddress;
       word = words[ip];
     decode:
-      // Computed in 64 bits: every number and register reference lies above
-      // the operator range.
-      const std::size_t op = std::size_t{Unsigned(word)} - Unsigned(bytecode::kOperatorBase);
-      if (op > 0xFFFFFFu) {
-        // A number or a register reference: pushed as it is. Before sound and
-        // icon the push is free. The word after it is the next to run.
-        if (depth >= kStackSize) goto overflow;
-        s[depth++] = word;
-        word = words[++ip];
-        if (!soundOrIcon(word)) ++count;
-        if (kProbed || spent()) break;
-        goto decode;
-      }
-      if (op > static_cast<std::size_t>(kMaxOperator)) {
+      // Modulo 2^32: every number and register reference lies above the
+      // operator range.
+      const UWord op = Unsigned(word) - Unsigned(bytecode::kOperatorBase);
+      if (__builtin_expect(op > static_cast<UWord>(kMaxOperator), 0)) {
+        if (op > 0xFFFFFFu) {
+          // A number or a register reference: pushed as it is. Before sound
+          // and icon the push is free (and leaves the budget as it was, not
+          // spent). The word after it is the next to run.
+          if (depth >= kStackSize) goto overflow;
+          s[depth++] = word;
+          word = words[++ip];
+          if (soundOrIcon(word)) {
+            if (kProbed) break;
+            goto decode;
+          }
+          if (spend() || kProbed) break;
+          goto decode;
+        }
         // An unknown operator, or the word past the end of the code.
         if (ip >= length) goto invalidAddress;
         save();
@@ -358,9 +367,14 @@ void CPU::RunTurn() {
             fault = "Stack underflow";
             goto faulted;
           }
-          const Word w = s[depth - 1];
-          for (std::ptrdiff_t i = depth - 1; i > depth - n - 1; --i) s[i] = s[i - 1];
-          s[depth - n - 1] = w;
+          // One word is moved in place: cheaper than a call to memmove.
+          Word* const top = s + depth - 1;
+          const Word w = *top;
+          if (n <= 1)
+            *top = top[-n];
+          else
+            std::memmove(top - n + 1, top - n, sizeof(Word) * static_cast<std::size_t>(n));
+          top[-n] = w;
           goto next;
         }
         case OP_PULL: {  // the word at depth n comes to the top, 1 <= n <= depth
@@ -370,9 +384,13 @@ void CPU::RunTurn() {
             fault = "Stack underflow";
             goto faulted;
           }
-          const Word w = s[depth - n];
-          for (std::ptrdiff_t i = depth - n; i < depth - 1; ++i) s[i] = s[i + 1];
-          s[depth - 1] = w;
+          Word* const top = s + depth - 1;  // as in roll: one word in place
+          const Word w = top[1 - n];
+          if (n <= 2)
+            top[1 - n] = *top;
+          else
+            std::memmove(top + 1 - n, top + 2 - n, sizeof(Word) * static_cast<std::size_t>(n - 1));
+          *top = w;
           goto next;
         }
 
@@ -666,13 +684,11 @@ void CPU::RunTurn() {
 
     next:  // the word is done; the next one follows unless the budget is spent
       ++ip;
-      ++count;
-      if (kProbed || spent()) break;
+      if (spend() || kProbed) break;
       word = words[ip];
       goto decode;
     jumped:  // ip is at the next word to run
-      ++count;
-      if (kProbed || spent()) break;
+      if (spend() || kProbed) break;
       continue;
 
     underflow:
@@ -688,11 +704,11 @@ void CPU::RunTurn() {
       save();
       Push(word);
       load();
-      if (soundOrIcon(words[ip + 1])) --count;
+      if (soundOrIcon(words[ip + 1])) ++left;
     outside:  // the word is done, and something the checks test may have changed
       ++ip;
     jumpedOutside:
-      ++count;
+      --left;
       break;
     }
     continue;
