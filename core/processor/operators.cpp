@@ -130,12 +130,19 @@ void CPU::RunTurn() {
   auto spent = [&] { return left <= 0; };
   // Charges a word and tells whether that spent the budget: a word runs only
   // with some budget left, so the count reaches 0 exactly.
-  auto spend = [&] { return --left == 0; };
+  auto spend = [&] { return __builtin_expect(--left == 0, 0); };
   // Whether word w is sound or icon: the push before either is free.
   auto soundOrIcon = [](Word w) {
     const UWord k = Unsigned(w) - Unsigned(kIconWord);
     return __builtin_expect(k <= Unsigned(kSoundWord - kIconWord), 0) && (w == kIconWord || w == kSoundWord);
   };
+  // A push is charged when it runs; the sound or icon that runs right after
+  // it gives that charge back. freeAt is the address after the last push, as
+  // long as nothing but words handled in place ran since: setcode, the only
+  // way a word can turn into sound or icon, leaves the loop, which forgets it.
+  // So sound or icon at freeAt runs right after the push before it.
+  constexpr std::size_t kNowhere = ~std::size_t{0};  // ip never gets there
+  std::size_t freeAt = kNowhere;
   const char* fault = nullptr;
   Word word = 0;
   Word v[3];
@@ -181,6 +188,7 @@ void CPU::RunTurn() {
       resumed = false;
     } else {
       // The checks before a fetch.
+      freeAt = kNowhere;
       if (spent() || killer != 0) break;
       if (working.energy < -200) {
         Kill(KILLER_OVERLOADED);
@@ -211,16 +219,22 @@ void CPU::RunTurn() {
       if (__builtin_expect(op > static_cast<UWord>(kMaxOperator), 0)) {
         if (op > 0xFFFFFFu) {
           // A number or a register reference: pushed as it is. Before sound
-          // and icon the push is free (and leaves the budget as it was, not
-          // spent). The word after it is the next to run.
+          // and icon the push is free. The word after it is the next to run.
           if (depth >= kStackSize) goto overflow;
           s[depth++] = word;
           word = words[++ip];
-          if (soundOrIcon(word)) {
-            if (kProbed) break;
+          if constexpr (kProbed) {
+            if (!soundOrIcon(word)) --left;
+            break;
+          }
+          if (spend()) {
+            // Spent unless the push was free: then the budget is as it was.
+            if (!soundOrIcon(word)) break;
+            ++left;
+            freeAt = kNowhere;
             goto decode;
           }
-          if (spend() || kProbed) break;
+          freeAt = ip;
           goto decode;
         }
         // An unknown operator, or the word past the end of the code.
@@ -598,7 +612,8 @@ void CPU::RunTurn() {
           goto outside;
 
         // ----------------------------------------- robot actions and messages
-        case OP_ICON: {  // n ->, free
+        case OP_ICON: {  // n ->, free, and so is the push right before it
+          if (freeAt == ip) ++left;
           save();
           instructions = WrapSub(instructions, 1);
           if (PopOperands(v, 1)) {
@@ -617,7 +632,8 @@ void CPU::RunTurn() {
           load();
           goto outside;
         }
-        case OP_SOUND:  // n ->, free
+        case OP_SOUND:  // n ->, free, and so is the push right before it
+          if (freeAt == ip) ++left;
           save();
           instructions = WrapSub(instructions, 1);
           if (PopOperands(v, 1)) TheArena.GetRobot(TheArena.GetCurrentRobot()).PlaySound(v[0]);

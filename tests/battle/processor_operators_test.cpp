@@ -151,6 +151,27 @@ TEST_F(ProcessorTest, FreeOperatorsCostNothing) {
   }
 }
 
+// Only the push that runs right before sound or icon is free: not the number
+// stored before a sound that a jump reaches, nor a push followed by a word that
+// setcode turns into a sound later.
+TEST_F(ProcessorTest, OnlyThePushRunRightBeforeSoundIsFree) {
+  RunSolo("-1 noisy jump 7 noisy: sound sync", 1);
+  EXPECT_TRUE(Faults().empty());
+  EXPECT_EQ(CPUInspector::Instructions(Cpu(0)), 3);
+
+  // 2013265975 is the word of sound. The push of `later` runs right before
+  // the nop there, which then becomes the sound the jump reaches; after it
+  // the second setcode finds the stack empty. Charged: nine words before the sound and
+  // the failing setcode.
+  Restart();
+  RunSolo("-1 later 2000000000 13265975 + later later: nop setcode jump", 1);
+  const std::vector<RobotFault> faults = Faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].text, "Stack underflow");
+  EXPECT_EQ(faults[0].instruction, 7);
+  EXPECT_EQ(CPUInspector::Instructions(Cpu(0)), 10);
+}
+
 TEST_F(ProcessorTest, BudgetLimitsChargedInstructions) {
   std::string source;
   for (int i = 0; i < 29; ++i) source += "nop ";
