@@ -362,6 +362,8 @@ void Arena::RestartBattle(const BattleStart& start) {
   random.SetState(start.random);
   for (UWord i = 0; i < numRobots && i < start.numRobots; ++i) slots[i]->cpu.SetCarried(start.carried[i]);
   StartBattle(false, false);
+  // Whatever the battle told before it will tell again.
+  if (listener != nullptr) listener->OnBattleRewound(chronon);
 }
 
 void Arena::SetDebuggee(Word slot, CpuProbe* probe) {

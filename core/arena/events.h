@@ -58,6 +58,11 @@ class BattleListener {
  public:
   virtual ~BattleListener() = default;
   virtual void OnBattleEvent(const BattleEvent& event) = 0;
+  // The battle was put back to the start of chronon `chronon` (a debugger
+  // going back, a replay seeking): the events told for that chronon and
+  // later did not happen yet, and those up to where the battle stops again
+  // will be told again. A listener that keeps events forgets them here.
+  virtual void OnBattleRewound(UWord chronon) { (void)chronon; }
 };
 
 // The text of a kind and of a cause, as the CLI prints them.

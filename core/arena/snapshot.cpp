@@ -77,4 +77,5 @@ void ArenaSnapshot::Restore(Arena& arena) const {
     if (cpu.code != nullptr && processors[i].code.size() == static_cast<std::size_t>(cpu.codeLength))
       std::copy(processors[i].code.begin(), processors[i].code.end(), cpu.code);
   }
+  if (arena.listener != nullptr) arena.listener->OnBattleRewound(chronon);
 }

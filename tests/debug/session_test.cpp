@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+#include "core/arena/events.h"
 #include "core/arena/snapshot.h"
 #include "core/debug/profile.h"
 #include "core/language/encoding.h"
@@ -300,6 +301,74 @@ TEST_F(SessionTest, RandomCommandsLeaveTheBattleAsItIs) {
       EXPECT_TRUE(trace.conflicts.empty()) << what << trace.conflicts[0];
       EXPECT_EQ(Result(), plainResult) << what;
     }
+  }
+}
+
+// A listener that keeps the battle's events as the battle log does: a
+// battle put back to a chronon forgets what it told from there on.
+struct EventKeeper : BattleListener {
+  std::vector<BattleEvent> events;
+  int rewinds = 0;
+  void OnBattleEvent(const BattleEvent& e) override { events.push_back(e); }
+  void OnBattleRewound(UWord chronon) override {
+    ++rewinds;
+    while (!events.empty() && events.back().chronon >= chronon) events.pop_back();
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const BattleEvent& e : events) lines.push_back(BattleEventLine(e));
+    return lines;
+  }
+};
+
+// Going back, even within the chronon the debugger stopped in, tells the
+// listener, so that the events it keeps are those of the battle without a
+// debugger, each once.
+TEST_F(SessionTest, GoingBackTellsTheListenerToForget) {
+  const std::vector<std::string> robots = {"castor", "pollux", "hornet", "sapper", "torch", "lancer"};
+  EventKeeper plain;
+  AddSampleRobots(robots);
+  TheArena.SetListener(&plain);
+  StartSeeded(31);
+  std::string plainResult;
+  PlainRun(400, &plainResult);
+  ASSERT_GT(plain.events.size(), 20u);
+
+  // Robots that live past chronon 130. Going back before chronon 101 starts
+  // the battle again; after it, it puts back the chronon kept at 101.
+  const struct {
+    UWord slot;
+    UWord from;
+  } cases[] = {{5, 0}, {3, 130}, {5, 130}};
+  for (const auto& c : cases) {
+    const UWord slot = c.slot;
+    ClearArena();
+    AddSampleRobots(robots);
+    EventKeeper kept;
+    TheArena.SetListener(&kept);
+    StartSeeded(31);
+    std::mt19937 pick(slot + c.from);
+    std::string log;
+    {
+      DebugSession session(TheArena, slot, 400);
+      DebugStop s = session.Begin();
+      while (s.reason != StopReason::kEnd && s.chronon < c.from) s = session.NextChronon();
+      for (int n = 0; n < 300 && s.reason != StopReason::kEnd; ++n) {
+        // Mostly forward, with steps back inside a chronon and across one.
+        const int command = static_cast<int>(pick() % 8);
+        log += std::to_string(command) + " ";
+        s = command < 3   ? session.Step()
+            : command < 5 ? session.NextChronon()
+            : command < 7 ? session.Back()
+                          : session.BackChronon();
+      }
+      while (s.reason != StopReason::kEnd) s = session.Continue();
+    }
+    TheArena.SetListener(nullptr);
+    EXPECT_GT(kept.rewinds, 1);
+    EXPECT_EQ(determinism::FirstDifference(plain.Lines(), kept.Lines()), "")
+        << "debuggee " << slot << " from " << c.from << " commands " << log;
+    EXPECT_EQ(Result(), plainResult);
   }
 }
 

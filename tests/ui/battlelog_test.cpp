@@ -182,7 +182,7 @@ TEST_F(BattleLogTest, ShowsTheEventsFiltersAndSelects) {
 }
 
 // The ring keeps the newest events; a battle run again from an earlier
-// chronon replaces what it told from there on.
+// chronon, or put back to one, replaces what it told from there on.
 TEST(BattleLogEvents, KeepsTheNewestAndTellsEachChrononOnce) {
   BattleLogEvents events;
   BattleEvent e;
@@ -206,6 +206,16 @@ TEST(BattleLogEvents, KeepsTheNewestAndTellsEachChrononOnce) {
   EXPECT_EQ(events.End(), 9991u);
   EXPECT_EQ(events.At(9989).chronon, 999u);
   EXPECT_EQ(events.At(9990).team, -1);
+  // Put back to the start of chronon 1000 and run again (the debugger going
+  // back within the chronon it stopped in): the chronon's events are told
+  // once, though the first comes again with the same chronon.
+  events.OnBattleRewound(1000);
+  EXPECT_EQ(events.End(), 9990u);
+  events.OnBattleEvent(e);
+  EXPECT_EQ(events.End(), 9991u);
+  // Put back to a later chronon (a replay seeking forward): nothing is lost.
+  events.OnBattleRewound(1200);
+  EXPECT_EQ(events.End(), 9991u);
   events.Clear();
   EXPECT_EQ(events.End(), events.First());
 }

@@ -26,6 +26,13 @@ void BattleLogEvents::OnBattleEvent(const BattleEvent& event) {
   ++end;
 }
 
+void BattleLogEvents::OnBattleRewound(UWord chronon) {
+  const uint64_t before = end;
+  while (end > first && At(end - 1).chronon >= chronon) --end;
+  if (end != before) ++generation;
+  lastChronon = chronon;
+}
+
 void BattleLogEvents::Clear() {
   first = end = 0;
   lastChronon = 0;

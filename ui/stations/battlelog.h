@@ -28,15 +28,16 @@ class wxChoice;
 
 // The events kept for the log, numbered from 0 as they arrive (a number
 // stays with its event). A new battle clears them (cArena::StartBattle); an
-// event of an earlier chronon than the last (a battle run again from an
-// earlier point, by the debugger going back or a replay seeking) first drops
-// the events of its chronon and later, so that the log tells each chronon
-// once.
+// battle put back to a chronon (the debugger going back, even within the
+// chronon it stopped in; a replay seeking) drops the events of that chronon
+// and later, as does an event of an earlier chronon than the last, so that
+// the log tells each event once.
 class BattleLogEvents : public BattleListener {
  public:
   static constexpr std::size_t kCapacity = 10000;
 
   void OnBattleEvent(const BattleEvent& event) override;
+  void OnBattleRewound(UWord chronon) override;
   void Clear();
 
   // The events kept are numbered First() .. End() - 1.

@@ -52,6 +52,13 @@ void DeathRecorder::OnBattleEvent(const BattleEvent& event) {
   known[event.robot] = true;
 }
 
+void DeathRecorder::OnBattleRewound(UWord chronon) {
+  if (forward != nullptr) forward->OnBattleRewound(chronon);
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (known[slot] && deaths[slot].chronon >= chronon) known[slot] = false;
+  lastChronon = chronon;
+}
+
 void DeathRecorder::Clear() {
   for (bool& k : known) k = false;
   lastChronon = 0;

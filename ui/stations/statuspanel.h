@@ -19,10 +19,12 @@ class wxDC;
 // slot, held from the station's Create to its Destroy): it keeps each slot's
 // death, for the status panel to say why a robot died, and passes the events
 // on to the battle log while it is shown. A battle starting again (an event
-// of an earlier chronon) forgets the deaths kept.
+// of an earlier chronon) forgets the deaths kept, and a battle put back to a
+// chronon forgets those of that chronon and later.
 class DeathRecorder : public BattleListener {
  public:
   void OnBattleEvent(const BattleEvent& event) override;
+  void OnBattleRewound(UWord chronon) override;
   // The death of the robot in the slot, when its processor is dead and died
   // in the chronon of the death kept; else null.
   const BattleEvent* DeathOf(long robot) const;
