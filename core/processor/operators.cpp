@@ -221,8 +221,9 @@ void CPU::RunTurn() {
           // A number or a register reference: pushed as it is. Before sound
           // and icon the push is free. The word after it is the next to run.
           if (depth >= kStackSize) goto overflow;
-          s[depth++] = word;
+          s[depth] = word;
           word = words[++ip];
+          ++depth;  // after the fetch: saves gcc a register copy
           if constexpr (kProbed) {
             if (!soundOrIcon(word)) --left;
             break;
@@ -245,6 +246,8 @@ void CPU::RunTurn() {
         load();
         goto outside;
       }
+      // Cases shared by two operators tell them apart by word, not op: op is
+      // then dead after the dispatch and needs no register copy.
       switch (op) {
         // -------------------------------------------------------- arithmetic
         // Integer arithmetic wraps modulo 2^32.
@@ -265,7 +268,7 @@ void CPU::RunTurn() {
           }
           // The one quotient that does not fit: -2147483648 / -1 wraps to
           // itself, with remainder 0.
-          if (op == OP_DIVIDE)
+          if (word == bytecode::OperatorWord(OP_DIVIDE))
             s[depth++] = b == -1 ? WrapNeg(a) : a / b;
           else
             s[depth++] = b == -1 ? 0 : a % b;
@@ -341,7 +344,7 @@ void CPU::RunTurn() {
         case OP_ARCSIN:
         case OP_ARCCOS:
           save();
-          ArcOperator(op == OP_ARCSIN);
+          ArcOperator(word == bytecode::OperatorWord(OP_ARCSIN));
           load();
           goto outside;
         case OP_ARCTAN:  // a b -> the compass bearing of (a, b), y growing downwards
@@ -607,7 +610,7 @@ void CPU::RunTurn() {
         case OP_ARENAX:
         case OP_ARENAY:
           save();
-          Push(op == OP_ARENAX ? TheArena.GetWidth() : TheArena.GetHeight());
+          Push(word == bytecode::OperatorWord(OP_ARENAX) ? TheArena.GetWidth() : TheArena.GetHeight());
           load();
           goto outside;
 
