@@ -181,13 +181,17 @@ bool DebugSession::PutBackBefore(uint64_t target) {
   return false;
 }
 
-DebugStop DebugSession::Begin() {
-  run.Begin();
-  kept.clear();
+void DebugSession::AtTheStart() {
   words = 0;
   lastWasDebug = false;
   lastAddress = -1;
   ForgetCounts();
+}
+
+DebugStop DebugSession::Begin() {
+  run.Begin();
+  kept.clear();
+  AtTheStart();
   mode = Mode::kToPosition;
   targetPosition = 0;
   return RunUntilStop();
@@ -213,10 +217,7 @@ DebugStop DebugSession::RunTo(const std::vector<Word>& addresses) {
 DebugStop DebugSession::Rerun(uint64_t target) {
   if (!PutBackBefore(target)) {
     run.Restart();
-    words = 0;
-    lastWasDebug = false;
-    lastAddress = -1;
-    ForgetCounts();
+    AtTheStart();
   }
   mode = Mode::kToPosition;
   targetPosition = target;
@@ -252,10 +253,7 @@ DebugStop DebugSession::BackContinue() {
   // One run from the start finds the latest stop before this one, a second
   // one goes there.
   run.Restart();
-  words = 0;
-  lastWasDebug = false;
-  lastAddress = -1;
-  ForgetCounts();
+  AtTheStart();
   mode = Mode::kScanBack;
   targetPosition = stop.position;
   scanFound = 0;

@@ -176,4 +176,7 @@ class DebugSession : private CpuProbe {
   // Puts back the latest snapshot from which the stop before word `target`
   // can be reached; false when there is none (run from the start).
   bool PutBackBefore(uint64_t target);
+  // The session's own count of the debuggee's words back at the battle's
+  // start (the battle itself is started again by the caller).
+  void AtTheStart();
 };
