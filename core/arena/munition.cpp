@@ -122,8 +122,10 @@ bool Munition::Update() {
     for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
       CPU& robot = TheArena.GetPhysicalRobot(i);
       if (!robot.IsAlive() || ArmorRuleOf(TheArena.GetRobot(i).GetHardware().armor).hidesFromHoming) continue;
-      Word bearing = WordFromFloat(
-          Bearing(x, y, static_cast<float>(robot.GetXPosition()), static_cast<float>(robot.GetYPosition())));
+      // Bearing(x, y, robot's x, robot's y) truncated.
+      const float rx = static_cast<float>(robot.GetXPosition()),
+                  ry = static_cast<float>(robot.GetYPosition());
+      Word bearing = WholeDegreeBearing(static_cast<double>(rx - x), static_cast<double>(-(ry - y)));
       bearing = (bearing + 360) % 360;
       if (std::llabs(bearing - static_cast<int64_t>(aim)) < std::llabs(best - static_cast<int64_t>(aim)))
         best = bearing;

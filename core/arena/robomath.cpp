@@ -22,6 +22,10 @@ float radians(float deg) { return static_cast<float>(static_cast<double>(deg) * 
 
 float degrees(float rad) { return static_cast<float>(static_cast<double>(rad) * 180.0 / kRobotPi); }
 
+Word ExactWholeDegreeBearing(double east, double north) {
+  return WordFromFloat(degrees(static_cast<float>(std::atan2(east, north))));
+}
+
 Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
   // Squares in 64 bits: a difference of two words needs 33 bits, its square
   // at most 64, so each square is exact; the sums are formed in extended

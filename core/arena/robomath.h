@@ -121,6 +121,61 @@ inline bool MayReachWithin(Word mx, Word my, Word x, Word y, Word r, UWord reach
   return far < 2 * (static_cast<int64_t>(reach) + ar) + 8;
 }
 
+// The compass bearing of the point `east` and `north` of an observer as every
+// sensor and the homing munitions take it: the arc tangent in double
+// precision, rounded to a float, turned into single-precision degrees and
+// truncated towards zero, -180..180. ExactWholeDegreeBearing computes it so;
+// WholeDegreeBearing gives the same number, mostly without the arc tangent.
+[[gnu::noinline]] Word ExactWholeDegreeBearing(double east, double north);
+
+// atan(t) for 0 <= t <= 1 by a polynomial in t^2 (a Chebyshev fit), within
+// 1.6e-9 radians of the true value (measured over 5 10^7 points of [0, 1];
+// the fit's own bound is 2.8e-9).
+inline double ArcTangentOfRatio(double t) {
+  const double s = t * t;
+  double p = -0.0017011700640685973;
+  p = p * s + 0.010487649254949306;
+  p = p * s - 0.030351864785781172;
+  p = p * s + 0.05708955593030619;
+  p = p * s - 0.08349724968301601;
+  p = p * s + 0.10932341501303093;
+  p = p * s - 0.14260016082820906;
+  p = p * s + 0.19998075281148714;
+  p = p * s - 0.3333327629198255;
+  p = p * s + 0.9999999971605454;
+  return t * p;
+}
+
+// How near a whole number of degrees the estimate below may come before the
+// exact bearing is taken. The exact bearing rounds twice to single precision
+// (the radians, then the degrees; 2^-24 relative each, the double steps far
+// less), so it lies within 1.2e-7 of the true bearing relatively: 2.2e-5
+// degrees at most. The estimate lies within 1.6e-9 radians (9.2e-8 degrees)
+// of the true bearing. An estimate 1e-4 or more from every whole number
+// therefore has the true bearing, and the exact one, strictly between the
+// same two whole numbers: both truncate alike. Estimates nearer (about 2 in
+// 10^4 of the cases), the axes, 180 degrees, zeros and non-finite values go
+// to the exact computation.
+constexpr double kWholeDegreeMargin = 1e-4;
+
+inline Word WholeDegreeBearing(double east, double north) {
+  constexpr double kHalfPi = 1.5707963267948966, kPi = 3.141592653589793;
+  const double ae = std::fabs(east), an = std::fabs(north);
+  // The angle from the north-south axis, 0..90 degrees, then 0..180 from north.
+  const bool steep = ae > an;
+  const double base = ArcTangentOfRatio(steep ? an / ae : ae / an);
+  double off = steep ? kHalfPi - base : base;
+  if (north < 0) off = kPi - off;
+  const double deg = off * (180.0 / kRobotPi);
+  if (!(deg > kWholeDegreeMargin && deg < 180.0 - kWholeDegreeMargin))
+    return ExactWholeDegreeBearing(east, north);  // also NaN: zeros, infinities
+  const int whole = static_cast<int>(deg);
+  const double frac = deg - whole;
+  if (!(frac >= kWholeDegreeMargin && frac <= 1.0 - kWholeDegreeMargin))
+    return ExactWholeDegreeBearing(east, north);
+  return east < 0 ? -whole : whole;
+}
+
 // Whether the point `east` and `north` of an observer lies more than 25
 // degrees off the compass direction `facing` (0..359), tested without an
 // arc tangent. A bearing taken with atan2 and truncated to whole degrees is

@@ -350,7 +350,7 @@ void CPU::RunTurn() {
         case OP_ARCTAN:  // a b -> the compass bearing of (a, b), y growing downwards
           // -b taken exactly (also for -2147483648), and 0 rather than -0 so
           // that (0, 0) gives 0.
-          GX_BINARY(DegreesOf(std::atan2(static_cast<double>(a), b == 0 ? 0.0 : -static_cast<double>(b))))
+          GX_BINARY(WholeDegreeBearing(static_cast<double>(a), b == 0 ? 0.0 : -static_cast<double>(b)))
 
         // ----------------------------------------------------------- stack
         case OP_DROP:

@@ -72,8 +72,7 @@ bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
     if (!m.Rule().onRadar) return;
     const float mx = m.GetX(), my = m.GetY();
     if (coneTest && WellOffCourse(mx - x, y - my, static_cast<int>(facing))) return;
-    const double rad = std::atan2(static_cast<double>(mx - x), static_cast<double>(y - my));
-    int64_t bearing = WordFromFloat(degrees(static_cast<float>(rad)));
+    int64_t bearing = WholeDegreeBearing(static_cast<double>(mx - x), static_cast<double>(y - my));
     bearing = (bearing + 360) % 360;
     const int64_t off = std::llabs(facing - bearing);
     if (off >= kRadarHalfCone && off <= 360 - kRadarHalfCone) return;
@@ -100,7 +99,7 @@ Word CPU::PerpendicularSpeed(float vx, float vy, Word direction) const {
 Word CPU::BearingTo(Word tx, Word ty) const {
   const double dx = static_cast<double>(static_cast<int64_t>(tx) - working.x);
   const double dy = static_cast<double>(static_cast<int64_t>(working.y) - ty);
-  const int64_t bearing = WordFromFloat(degrees(static_cast<float>(std::atan2(dx, dy))));
+  const int64_t bearing = WholeDegreeBearing(dx, dy);
   return static_cast<Word>((bearing + 359) % 360 + 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 namespace {
@@ -165,6 +166,41 @@ TEST_F(CheapTests, WellOffCourseLeavesOutOnlyWhatIsOutsideTheRadarCone) {
     }
   }
   EXPECT_GT(leftOut, 300000);
+}
+
+TEST_F(CheapTests, WholeDegreeBearingIsTheExactBearing) {
+  auto same = [](double east, double north) {
+    const Word exact = ExactWholeDegreeBearing(east, north);
+    ASSERT_EQ(WholeDegreeBearing(east, north), exact) << "east " << east << " north " << north;
+  };
+  // Points just either side of every whole degree and of the halves, at
+  // every distance: where the margin is thinnest (a margin of 1e-6 fails
+  // here).
+  for (int k = -180; k <= 180; ++k)
+    for (double d : {1.0, 7.0, 300.0, 424.0, 12345.0, 3.0e9})
+      for (double off : {0.0, 1e-7, 3e-7, 1e-6, 2e-6, 4e-6, 8e-6, 1.6e-5, 3e-5, 6e-5, 1e-4, 3e-4, 0.5})
+        for (double sign : {-1.0, 1.0}) {
+          const double rad = (k + sign * off) * kRobotPi / 180.0;
+          same(d * std::sin(rad), d * std::cos(rad));
+          same(static_cast<double>(static_cast<float>(d * std::sin(rad))),
+               static_cast<double>(static_cast<float>(d * std::cos(rad))));
+          same(std::round(d * std::sin(rad)), std::round(d * std::cos(rad)));
+        }
+  // Whole-number offsets of every size (the robots' and operators' own),
+  // float differences (the munitions'), the axes, zeros of both signs and
+  // values that are not finite.
+  std::mt19937 random(23);
+  for (int i = 0; i < 300000; ++i) {
+    const int scale = 1 << (random() % 32);
+    auto whole = [&] { return static_cast<double>(static_cast<int64_t>(random() % (2u * scale)) - scale); };
+    same(whole(), whole());
+    const float x = static_cast<float>(random() % 100000) / 64.0f, tx = static_cast<float>(random() % 1000);
+    const float y = static_cast<float>(random() % 100000) / 64.0f, ty = static_cast<float>(random() % 1000);
+    same(static_cast<double>(tx - x), static_cast<double>(-(ty - y)));
+  }
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (double east : {0.0, -0.0, 1.0, -1.0, 5e-320, 1e300, -3.0, inf, -inf, nan})
+    for (double north : {0.0, -0.0, 1.0, -1.0, 5e-320, -1e300, 7.0, inf, -inf, nan}) same(east, north);
 }
 
 }  // namespace
