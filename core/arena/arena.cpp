@@ -252,6 +252,7 @@ void Arena::UpdateMunitions() {
       munitions.list_remove();
       if (munitions.is_item() && &munitions.get_data() == lastKept) break;
     } else {
+      m.PrepareHits();
       lastKept = &m;
       munitions.next();
     }
@@ -279,11 +280,14 @@ void Arena::TellExplosions() {
 bool Arena::ApplyHits(UWord i) {
   CPU& cpu = slots[i]->cpu;
   const Word x = cpu.GetXPosition(), y = cpu.GetYPosition();
+  // A robot this near the origin is left out by the munitions' reach boxes.
+  constexpr Word kBoxed = Munition::kBoxedRange;
+  const bool boxed = x >= -kBoxed && x <= kBoxed && y >= -kBoxed && y <= kBoxed;
   munitions.first();
   while (munitions.is_item()) {
     Munition& m = munitions.get_data();
     Word hitX = 0, hitY = 0;
-    if (!m.Intersect(x, y, i, &hitX, &hitY)) {
+    if ((boxed && m.OutOfReach(x, y)) || !m.Intersect(x, y, i, &hitX, &hitY)) {
       munitions.next();
       continue;
     }

@@ -97,6 +97,74 @@ void Munition::Explode() {
   type = MUNITION_EXPLOSION;
   speedX = speedY = 0;
   time = TheArena.GetChronon();
+  PrepareHits();  // it hits nothing in the chronon it is made
+}
+
+// Robots boxed (within 2^23 of the origin along each axis) are exact as
+// floats. Around a point within 2^22 with a gap below 2^22: a robot X below
+// lo = trunc(cx - gap) - 2 lies at least gap + 2 (less the rounding of one
+// double subtraction, under 2^-29) below cx, so the double |X - cx| of
+// Intersect is above the gap; likewise above hi.
+void Munition::BoxAroundPoint(float cx, float cy, double gap) {
+  constexpr double kLimit = 1 << 22;
+  if (!(std::fabs(cx) < kLimit && std::fabs(cy) < kLimit && gap < kLimit)) return BoxEverything();
+  loX = static_cast<Word>(cx - gap) - 2;
+  hiX = static_cast<Word>(cx + gap) + 2;
+  loY = static_cast<Word>(cy - gap) - 2;
+  hiY = static_cast<Word>(cy + gap) + 2;
+}
+
+// Whole numbers: X < cx - gap + 1 is exactly |X - cx| >= gap below cx. For
+// boxed robots and a centre within 2^22 the offsets stay far below the 2^29
+// where MayReachWithin gives up.
+void Munition::BoxAroundWhole(Word cx, Word cy, int64_t gap) {
+  constexpr int64_t kLimit = int64_t{1} << 22;
+  if (cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit || gap >= kLimit) return BoxEverything();
+  loX = static_cast<Word>(cx - gap + 1);
+  hiX = static_cast<Word>(cx + gap - 1);
+  loY = static_cast<Word>(cy - gap + 1);
+  hiY = static_cast<Word>(cy + gap - 1);
+}
+
+// The first tests of Intersect, shape by shape, made once a chronon instead
+// of once for every robot.
+void Munition::PrepareHits() {
+  const UWord chronon = TheArena.GetChronon();
+  if (chronon < time + 1) return BoxNothing();
+  const MunitionRule& rule = Rule();
+  switch (rule.shape) {
+    case HitShape::kContact:
+      // Intersect: armed, then FartherThan(reach + 1).
+      if (!(chronon > time + rule.arming)) return BoxNothing();
+      return BoxAroundPoint(x, y,
+                            static_cast<double>(static_cast<long double>(GetRadius() + kRobotRadius)) + 1);
+    case HitShape::kRing: {
+      // Intersect: FartherThan(r + 1) below 2^24.
+      const UWord r = GetRadius();
+      if (r >= kExactFloat) return BoxEverything();
+      return BoxAroundPoint(x, y, static_cast<double>(r) + 1);
+    }
+    case HitShape::kBeam:
+      return chronon != time + 1 ? BoxNothing() : BoxEverything();
+    case HitShape::kFuse:
+    case HitShape::kShot: {
+      // Intersect: MayReachWithin(mx, my, X, Y, reach, speed), false when
+      // both offsets are below 2^29 and one is 2 (speed + |reach|) + 8 or more.
+      const Word reach = static_cast<Word>(GetRadius() + kRobotRadius);
+      const int64_t ar = reach < 0 ? -static_cast<int64_t>(reach) : static_cast<int64_t>(reach);
+      return BoxAroundWhole(WordFromFloat(x), WordFromFloat(y), 2 * (static_cast<int64_t>(speed) + ar) + 8);
+    }
+    case HitShape::kBlast:
+      // Intersect: the last chronon, and a distance below blastReach, which a
+      // robot more than blastReach + 1 away along an axis is not.
+      if (chronon != time + rule.lifetime) return BoxNothing();
+      return BoxAroundPoint(x, y, static_cast<double>(rule.blastReach) + 1);
+    case HitShape::kNone:
+      break;
+  }
+  // A number outside the table goes on to Intersect's complaint.
+  if (type < 1 || type >= kMunitionNumbers) return BoxEverything();
+  BoxNothing();
 }
 
 bool Munition::Update() {

@@ -4,6 +4,8 @@
 // core/arena/munitionrules.h; this class applies them.
 #pragma once
 
+#include <cstdint>
+
 #include "core/arena/munitionrules.h"
 #include "core/word.h"
 
@@ -12,7 +14,8 @@ class Munition {
   // A new munition of `type` fired by the robot with arena index owner - 1 in
   // chronon `time`, from the robot's centre (x, y) along `aim` with `energy`.
   Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim, Word x, Word y);
-  // Every field zero: a placeholder that is then assigned.
+  // Every field zero (and the reach box the whole plane): a placeholder that
+  // is then assigned.
   Munition() = default;
 
   // Moves one chronon; true when the munition is finished and must go.
@@ -21,6 +24,17 @@ class Munition {
   // robotY) this chronon; for most types also writes the point of impact. A
   // rocket grenade that comes within reach turns into an explosion here.
   bool Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX, Word* hitY);
+  // The reach box: a robot centred outside it (and within kBoxedRange of the
+  // origin along both axes) is not hit this chronon, and Intersect would
+  // change nothing for it. PrepareHits sets it for the chronon once the
+  // munition has moved; until then, and for a munition made since, it is the
+  // whole plane. Each box leaves out only what the first test of Intersect
+  // for its shape rejects (see PrepareHits).
+  void PrepareHits();
+  static constexpr Word kBoxedRange = Word{1} << 23;
+  bool OutOfReach(Word robotX, Word robotY) const {
+    return robotX < loX || robotX > hiX || robotY < loY || robotY > hiY;
+  }
   // The amount applied to a robot hit.
   Word DamageDone() const;
   // The rules of its type.
@@ -48,6 +62,13 @@ class Munition {
  private:
   bool OffArena() const;
   void Explode();
+  // Reach boxes: around (cx, cy) leaving out what lies more than `gap` away
+  // along an axis as floats, or `gap` or more away as whole numbers; nothing,
+  // and everything.
+  void BoxAroundPoint(float cx, float cy, double gap);
+  void BoxAroundWhole(Word cx, Word cy, int64_t gap);
+  void BoxNothing() { loX = loY = INT32_MAX, hiX = hiY = INT32_MIN; }
+  void BoxEverything() { loX = loY = INT32_MIN, hiX = hiY = INT32_MAX; }
 
   UWord type = 0;
   UWord owner = 0;
@@ -57,4 +78,5 @@ class Munition {
   float speedX = 0, speedY = 0;
   Word energy = 0;
   Word aim = 0;
+  Word loX = INT32_MIN, hiX = INT32_MAX, loY = INT32_MIN, hiY = INT32_MAX;
 };

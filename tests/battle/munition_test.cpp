@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "tests/battle/battle_fixture.h"
 
@@ -355,6 +356,44 @@ TEST_F(MunitionTest, MissileTurnsTowardsItsFirerWhenNothingElseIsVisible) {
   Munition missile(1, 10, MUNITION_MISSILE, 30, 10, 150, 250);
   missile.Update();
   EXPECT_EQ(missile.GetAim(), 12);  // bearing to its firer is 190: above 10
+}
+
+// The reach box may only leave out robots that Intersect does not hit and
+// for which it changes nothing: every type, age, energy and direction, with
+// robots at every whole offset along the lines through the munition. A box
+// that cuts into what is hit fails here (checked: a shot's box of speed +
+// reach - 2, a mine's two units narrower than now).
+TEST_F(MunitionTest, ReachBoxLeavesOutOnlyRobotsNotHit) {
+  constexpr UWord kNow = 30;
+  SetChronon(kNow);
+  long leftOut = 0, hit = 0;
+  for (unsigned type = 0; type <= 22; ++type)
+    for (Word energy : {1, 30, 90})
+      for (int age = -1; age <= 12; ++age)
+        for (Word aim : {0, 37, 200})
+          for (Word origin : {150, -7}) {
+            Munition m(1, kNow - static_cast<UWord>(age), type, energy, aim, origin, 2 * origin);
+            m.PrepareHits();
+            const Word cx = WordFromFloat(m.GetX()), cy = WordFromFloat(m.GetY());
+            for (Word d = -230; d <= 230; ++d)
+              for (const auto& p : {std::pair<Word, Word>{cx + d, cy}, {cx, cy + d}, {cx + d, cy - d}}) {
+                // (Numbers outside the table complain in Intersect: only
+                // the robots left out are tried with them.)
+                const bool out = m.OutOfReach(p.first, p.second);
+                if (!out && (type < 1 || type >= kMunitionNumbers)) continue;
+                Munition tried = m;
+                Word hx = 0, hy = 0;
+                const bool hits = tried.Intersect(p.first, p.second, 1, &hx, &hy);
+                hit += hits;
+                if (!out) continue;
+                ++leftOut;
+                ASSERT_FALSE(hits) << "type " << type << " energy " << energy << " age " << age << " aim "
+                                   << aim << " at " << p.first << "," << p.second;
+                ASSERT_EQ(tried.GetType(), m.GetType()) << "type " << type << " age " << age;
+              }
+          }
+  EXPECT_GT(leftOut, 5000000);
+  EXPECT_GT(hit, 100000);
 }
 
 }  // namespace
