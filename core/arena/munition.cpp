@@ -194,7 +194,7 @@ bool Munition::Update() {
       const float rx = static_cast<float>(robot.GetXPosition()),
                   ry = static_cast<float>(robot.GetYPosition());
       Word bearing = WholeDegreeBearing(static_cast<double>(rx - x), static_cast<double>(-(ry - y)));
-      bearing = (bearing + 360) % 360;
+      bearing = static_cast<Word>(CompassOfBearing(bearing));
       if (std::llabs(bearing - static_cast<int64_t>(aim)) < std::llabs(best - static_cast<int64_t>(aim)))
         best = bearing;
     }

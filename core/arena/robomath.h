@@ -158,6 +158,12 @@ inline double ArcTangentOfRatio(double t) {
 // to the exact computation.
 constexpr double kWholeDegreeMargin = 1e-4;
 
+// (b + 360) % 360, for b from -360 to 359 without the division.
+inline int64_t CompassOfBearing(int64_t b) {
+  if (b >= -360 && b < 360) return b < 0 ? b + 360 : b;
+  return (b + 360) % 360;
+}
+
 inline Word WholeDegreeBearing(double east, double north) {
   constexpr double kHalfPi = 1.5707963267948966, kPi = 3.141592653589793;
   const double ae = std::fabs(east), an = std::fabs(north);

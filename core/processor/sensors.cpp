@@ -73,7 +73,7 @@ bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
     const float mx = m.GetX(), my = m.GetY();
     if (coneTest && WellOffCourse(mx - x, y - my, static_cast<int>(facing))) return;
     int64_t bearing = WholeDegreeBearing(static_cast<double>(mx - x), static_cast<double>(y - my));
-    bearing = (bearing + 360) % 360;
+    bearing = CompassOfBearing(bearing);
     const int64_t off = std::llabs(facing - bearing);
     if (off >= kRadarHalfCone && off <= 360 - kRadarHalfCone) return;
     const long double d2 = sqr_dist(x, y, mx, my);

@@ -203,4 +203,10 @@ TEST_F(CheapTests, WholeDegreeBearingIsTheExactBearing) {
     for (double north : {0.0, -0.0, 1.0, -1.0, 5e-320, -1e300, 7.0, inf, -inf, nan}) same(east, north);
 }
 
+TEST_F(CheapTests, CompassOfBearingIsTheRemainder) {
+  for (int64_t b = -1000; b <= 1000; ++b) ASSERT_EQ(CompassOfBearing(b), (b + 360) % 360) << b;
+  for (int64_t b : {int64_t{INT32_MIN}, int64_t{INT32_MAX}, int64_t{-361}, int64_t{360}})
+    EXPECT_EQ(CompassOfBearing(b), (b + 360) % 360) << b;
+}
+
 }  // namespace
