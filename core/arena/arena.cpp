@@ -389,11 +389,17 @@ bool Arena::InspectRegister(UWord slot, Word reg, Word* value) {
 bool Arena::SimulateChronon() {
   if (__builtin_expect(debuggee >= 0, 0)) return SimulateDebuggedChronon();
   if (!running) StartBattle(false, true);
+  // The live robots, counted once: a robot's start of turn and its turn
+  // change whether it is alive, but no other robot's (a robot dies of
+  // another's hits and of collisions only after every turn).
+  UWord live = GetLiveRobots();
   for (UWord k = 0; k < numRobots && running; ++k) {
     currentRobot = static_cast<UWord>(order[k]);
     CPU& cpu = slots[currentRobot]->cpu;
-    cpu.InitChronon();
+    const UWord others = live - (cpu.IsAlive() ? 1 : 0);
+    cpu.InitChronon(others);
     cpu.SimulateChronon();
+    live = others + (cpu.IsAlive() ? 1 : 0);
   }
   return FinishChronon();
 }

@@ -109,6 +109,9 @@ class CPU {
 
   // --- One turn in a chronon (cpucore.cpp) ---
   void InitChronon();
+  // The same, told how many robots other than this one are alive (the arena
+  // counts them once a chronon rather than once a robot).
+  void InitChronon(UWord liveOthers);
   void SimulateChronon();
   // The turn of the arena's debuggee: SimulateChronon with its probe asked
   // before every word; a turn the probe suspended goes on at that word.

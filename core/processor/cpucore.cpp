@@ -170,7 +170,9 @@ void CPU::SetCarried(const Carried& c) {
   team = c.team;
 }
 
-void CPU::InitChronon() {
+void CPU::InitChronon() { InitChronon(TheArena.GetLiveRobots() - (IsAlive() ? 1 : 0)); }
+
+void CPU::InitChronon(UWord liveOthers) {
   if (killer != 0) return;
   const Word width = TheArena.GetWidth(), height = TheArena.GetHeight();
   if (committed.x < 0) committed.x = 0;
@@ -193,7 +195,7 @@ void CPU::InitChronon() {
   intPending[INT_RANGE] = sensing && RangeCondition();
   intPending[INT_RADAR] = sensing && RadarCondition();
   intPending[INT_CHRONON] = TheArena.GetChronon() >= Unsigned(intParam[INT_CHRONON]);
-  const UWord live = TheArena.GetLiveRobots();
+  const UWord live = liveOthers + (IsAlive() ? 1 : 0);
   if (live < robotsAlive) {
     CheckInterrupt(INT_ROBOTS);
     CheckInterrupt(INT_TEAMMATES);
