@@ -139,8 +139,12 @@ class Arena {
     return MissingRobot(index)->cpu;
   }
   UWord GetLiveRobots() const {
+    // A lone robot is looked at alone. Otherwise: every slot holds a
+    // processor from the arena's start to its end, so all six are looked at
+    // (a loop of fixed length, without branches) and the first numRobots count.
+    if (numRobots <= 1) return numRobots == 1 && slots[0]->cpu.IsAlive() ? 1 : 0;
     UWord live = 0;
-    for (UWord i = 0; i < numRobots; ++i) live += slots[i]->cpu.IsAlive() ? 1 : 0;
+    for (UWord i = 0; i < kSlots; ++i) live += (i < numRobots) & slots[i]->cpu.IsAlive();
     return live;
   }
   UWord GetTeamSize(UWord team) const;
@@ -230,7 +234,8 @@ class Arena {
   Word width = 300;
   Word height = 300;
   UWord maxRange = 424;
-  std::unique_ptr<RobotSlot> slots[6];
+  static constexpr UWord kSlots = 6;
+  std::unique_ptr<RobotSlot> slots[kSlots];
   Word order[6] = {-1, -1, -1, -1, -1, -1};
   LinkList<Munition> munitions;
   Random random;

@@ -122,6 +122,26 @@ TEST_F(ArenaTest, RemovedSlotIsReusedAndShowsTheViewMovedPictures) {
   EXPECT_EQ(TheArena.GetRobot(2).GetRobotName(), std::string("R2"));
 }
 
+// Only the arena's robots count: a removed robot's processor, still alive,
+// waits in a slot beyond them.
+TEST_F(ArenaTest, LiveRobotsAreTheArenasOnly) {
+  for (int i = 0; i < 4; ++i) Add();
+  Start();
+  EXPECT_EQ(TheArena.GetLiveRobots(), 4u);
+  TheArena.RemoveRobot(1);
+  EXPECT_EQ(TheArena.GetLiveRobots(), 3u);
+  Cpu(2).Kill(KILLER_BUGGY);
+  EXPECT_EQ(TheArena.GetLiveRobots(), 2u);
+  TheArena.RemoveRobot(0);
+  TheArena.RemoveRobot(0);
+  EXPECT_EQ(TheArena.GetLiveRobots(), 0u);  // the one left is dead
+  TheArena.RemoveRobot(0);
+  EXPECT_EQ(TheArena.GetLiveRobots(), 0u);
+  Add();
+  Start();
+  EXPECT_EQ(TheArena.GetLiveRobots(), 1u);
+}
+
 int gScript[8];
 int gScriptAt = 0;
 int ScriptedRandom() { return gScript[gScriptAt++]; }
