@@ -65,6 +65,11 @@ class Robot {
   // the same checks and messages; `label` stands for the file's name in them.
   // The save file is left as it was.
   bool LoadFromBytes(const std::string& bytes, const char* label);
+  // Whether Save would write the same file for both robots: the same name,
+  // dates, hardware, source, code, icons and sound count (the save file and
+  // the modified flag are not part of the file). A recording keeps a robot's
+  // bytes while it is unchanged this way.
+  bool WritesSameFileAs(const Robot& other) const;
 
   // Compiles the source; on success the new code replaces the old and the
   // robot is modified. Without source: "No source code to compile". On a

@@ -290,6 +290,7 @@ bool Flushed(std::FILE* file, bool ok) { return ok && std::fflush(file) == 0 && 
 
 }  // namespace
 
+// WritesSameFileAs compares every field written here: keep the two in step.
 bool Robot::WriteTo(std::FILE* file) const {
   // Empty icon slots (a header that announced more icons than its file held)
   // are not written, and the header counts only the icons that are.
@@ -318,6 +319,21 @@ bool Robot::WriteTo(std::FILE* file) const {
   for (const Icon& icon : icons_)
     if (icon.GetFlags() != kIconEmpty) ok = Flushed(file, ok && icon.Save(file));
   return Flushed(file, ok && std::fputs("END_ROBOT\n", file) >= 0);
+}
+
+// Keep in step with WriteTo: every field it writes is compared here.
+bool Robot::WritesSameFileAs(const Robot& other) const {
+  if (name_ != other.name_ || soundCount_ != other.soundCount_ || sourceDate_ != other.sourceDate_ ||
+      codeDate_ != other.codeDate_ || hardwareDate_ != other.hardwareDate_ || iconDate_ != other.iconDate_ ||
+      soundDate_ != other.soundDate_ || !(hardware_ == other.hardware_) || source_ != other.source_ ||
+      hasCode_ != other.hasCode_ || (hasCode_ && code_ != other.code_) ||
+      icons_.size() != other.icons_.size())
+    return false;
+  for (std::size_t i = 0; i < icons_.size(); ++i)
+    if (icons_[i].GetFlags() != other.icons_[i].GetFlags() ||
+        std::memcmp(icons_[i].GetData(), other.icons_[i].GetData(), kIconBytes) != 0)
+      return false;
+  return true;
 }
 
 bool Robot::SaveToBytes(std::string& bytes, const char* label) const {

@@ -31,8 +31,23 @@ Word RecordedHistory(Word what, UWord slot) {
 
 }  // namespace
 
+bool RobotFileCache::BytesOf(UWord slot, const Robot& robot, std::string& bytes, const char* label) {
+  if (slot >= kept_.size()) kept_.resize(slot + 1);
+  Kept& kept = kept_[slot];
+  if (!kept.have || !kept.robot.WritesSameFileAs(robot)) {
+    // Kept again only once both the robot and its file are.
+    kept.have = false;
+    ++writes_;
+    if (!robot.SaveToBytes(kept.bytes, label)) return false;
+    kept.robot = robot;
+    kept.have = true;
+  }
+  bytes = kept.bytes;
+  return true;
+}
+
 bool CaptureBattle(UWord maxChronons, UWord afterEnd, const std::vector<std::string>& files,
-                   Recording& recording, std::string& why) {
+                   Recording& recording, std::string& why, RobotFileCache* cache) {
   Recording r;
   r.madeBy = RecordingMadeBy();
   r.seed = TheArena.GetSeed();
@@ -54,7 +69,9 @@ bool CaptureBattle(UWord maxChronons, UWord afterEnd, const std::vector<std::str
       for (std::size_t i = 0; i < kRecordTournamentSize; ++i)
         robot.record[i] = TournamentHistory(kRecordIndex[i], slot);
       const std::string label = "for the robot in slot " + std::to_string(slot);
-      if (!document.SaveToBytes(robot.bot, label.c_str())) {
+      const bool written = cache != nullptr ? cache->BytesOf(slot, document, robot.bot, label.c_str())
+                                            : document.SaveToBytes(robot.bot, label.c_str());
+      if (!written) {
         why = "the robot " + robot.name + " cannot be written into the recording";
         return false;
       }

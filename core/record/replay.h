@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/arena/globals.h"
+#include "core/documents/robot.h"
 #include "core/record/recording.h"
 #include "core/word.h"
 
@@ -45,12 +46,36 @@ class BattleEnd {
   UWord left_ = 0;
 };
 
+// The robot files of the arena's slots as last written for a recording, each
+// kept while the robot in its slot writes the same file (compared field by
+// field, far cheaper than writing it): a battle started again with robots
+// that did not change writes no robot file. An edit, a reload or another
+// robot in the slot makes the file be written again.
+class RobotFileCache {
+ public:
+  // The bytes of the robot's file, as Robot::SaveToBytes makes them (false
+  // with its message for a robot the file cannot hold).
+  bool BytesOf(UWord slot, const Robot& robot, std::string& bytes, const char* label);
+  // How many robot files were written since the cache was made.
+  unsigned long Writes() const { return writes_; }
+
+ private:
+  struct Kept {
+    bool have = false;
+    Robot robot;
+    std::string bytes;
+  };
+  std::vector<Kept> kept_;
+  unsigned long writes_ = 0;
+};
+
 // The recording of the battle that has just started in TheArena: robots in
 // slot order with `files` (where each came from, for people; may be shorter),
 // the arena's state of the battle's start, the tournament's answers and point
-// limit. False with the reason when a robot cannot be written.
+// limit. The robot files come from `cache` when one is given. False with the
+// reason when a robot cannot be written.
 bool CaptureBattle(UWord maxChronons, UWord afterEnd, const std::vector<std::string>& files,
-                   Recording& recording, std::string& why);
+                   Recording& recording, std::string& why, RobotFileCache* cache = nullptr);
 
 // A recorded battle set up in TheArena. While it lives, the robots' questions
 // about the tournament (their record, whether their hardware is legal) get

@@ -2,18 +2,20 @@
 // whether it began from a seed or in the middle of a tournament's random
 // sequence with history and a point limit in force.
 #include "core/record/replay.h"
-#include "core/record/timeline.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
 #include "core/documents/hardware.h"
+#include "core/documents/robot.h"
 #include "core/language/encoding.h"
 #include "core/language/keywords.h"
+#include "core/record/timeline.h"
 #include "core/tournament/tournament.h"
 #include "tests/support/paths.h"
 #include "tests/support/recording_sink.h"
@@ -153,6 +155,88 @@ TEST(Replay, ABoutInTheMiddleOfATournament) {
   EXPECT_EQ(legalAfter, legal);
   EXPECT_EQ(historyAfter, history);
   Empty();
+}
+
+// The cache hands out exactly what the robot writes now: after any change to
+// anything the robot file holds the file is written again; a copy of the
+// robot, or a robot saved somewhere else, is the same file.
+TEST(RobotFileCache, WritesAgainAfterEveryChangeOnly) {
+  const std::string dir = SourceDir() + "/robots/";
+  Robot robot;
+  ASSERT_TRUE(robot.Load((dir + "hornet.bot").c_str()));
+  ASSERT_GE(robot.GetNumIcons(), 2);
+  ASSERT_NE(robot.GetBytecode(), nullptr);
+  RobotFileCache cache;
+  std::string bytes, fresh;
+  ASSERT_TRUE(cache.BytesOf(0, robot, bytes, "slot 0"));
+  ASSERT_TRUE(robot.SaveToBytes(fresh, "fresh"));
+  EXPECT_EQ(bytes, fresh);
+  EXPECT_EQ(cache.Writes(), 1u);
+  struct Change {
+    const char* what;
+    std::function<void(Robot&)> make;
+    bool sameFile;
+  };
+  const Change changes[] = {
+      {"a copy", [](Robot& r) { r = Robot(r); }, true},
+      {"another save file", [](Robot& r) { r.SetSaveFile("/elsewhere/hornet.bot"); }, true},
+      {"the name", [](Robot& r) { r.SetRobotName("Hornet Two"); }, false},
+      {"the source date", [](Robot& r) { r.SetSourceDate("Tue Dec 15 2026"); }, false},
+      {"the icon date", [](Robot& r) { r.SetIconDate("Tue Dec 15 2026"); }, false},
+      {"the sound date", [](Robot& r) { r.SetSoundDate("Tue Dec 15 2026"); }, false},
+      {"the hardware",
+       [](Robot& r) {
+         HARDWARE hw = r.GetHardware();
+         hw.turret ^= 1;
+         r.SetHardware(hw);
+       },
+       false},
+      {"the source", [](Robot& r) { r.SetSource("{ nothing } main: sync main jump"); }, false},
+      {"the code, compiled", [](Robot& r) { ASSERT_TRUE(r.Compile()); }, false},
+      {"a code word in place", [](Robot& r) { r.GetBytecode()[0] ^= 1; }, false},
+      {"an icon's pixels in place", [](Robot& r) { r.GetIcon(1)[3071] ^= 0x10; }, false},
+      {"an icon's role",
+       [](Robot& r) {
+         const std::vector<unsigned char> pixels(r.GetIcon(1), r.GetIcon(1) + kIconBytes);
+         r.SetIcon(1, pixels.data(), r.GetIconFlags(1) == 5 ? 6 : 5);
+       },
+       false},
+      {"an icon more",
+       [](Robot& r) {
+         const std::vector<unsigned char> pixels(r.GetIcon(0), r.GetIcon(0) + kIconBytes);
+         r.AddIcon(pixels.data(), 0);
+       },
+       false},
+      {"reloaded from its file", [&](Robot& r) { r.UnloadRobot(), r.Load((dir + "hornet.bot").c_str()); },
+       false},
+      {"another robot", [&](Robot& r) { r.UnloadRobot(), r.Load((dir + "castor.bot").c_str()); }, false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const unsigned long writes = cache.Writes();
+    change.make(robot);
+    ASSERT_TRUE(robot.SaveToBytes(fresh, "fresh"));
+    EXPECT_NE(fresh == bytes, !change.sameFile);
+    ASSERT_TRUE(cache.BytesOf(0, robot, bytes, "slot 0"));
+    EXPECT_EQ(bytes, fresh);
+    EXPECT_EQ(cache.Writes(), writes + (change.sameFile ? 0 : 1));
+  }
+  // Each slot keeps its own robot.
+  Robot other;
+  ASSERT_TRUE(other.Load((dir + "pollux.bot").c_str()));
+  const unsigned long writes = cache.Writes();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(cache.BytesOf(1, other, fresh, "slot 1"));
+    ASSERT_TRUE(cache.BytesOf(0, robot, bytes, "slot 0"));
+  }
+  EXPECT_EQ(cache.Writes(), writes + 1);
+  // A robot the file cannot hold is refused, and not kept.
+  Robot nameless;
+  RecordingSink sink;
+  EXPECT_FALSE(cache.BytesOf(0, nameless, bytes, "slot 0"));
+  ASSERT_TRUE(cache.BytesOf(0, robot, bytes, "slot 0"));
+  ASSERT_TRUE(robot.SaveToBytes(fresh, "fresh"));
+  EXPECT_EQ(bytes, fresh);
 }
 
 TEST(BattleEnd, StopsAtTheLimitOrAfterTheEnd) {

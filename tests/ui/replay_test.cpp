@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@
 #include "ui/shell/dialogs.h"
 #include "ui/shell/main.h"
 #include "ui/shell/openfiles.h"
+#include "ui/shell/recordings.h"
 #include "ui/stations/UIarena.h"
 #include "ui/stations/arenacanvas.h"
+#include "ui/stations/editor.h"
 #include "ui/stations/replay.h"
 #include "ui/widgets/chart.h"
 #include "ui/widgets/timeline.h"
@@ -204,6 +207,86 @@ TEST_F(ReplayTest, ABattleSavedAndOpenedShowsTheSameBattle) {
   ASSERT_EQ(TheArena.GetNumRobots(), 3u);
   EXPECT_STREQ(TheArena.GetRobot(2).GetRobotName(), "Hound");
   EXPECT_TRUE(MenuEnabled(kCmdStartBattle));
+}
+
+// The game keeps each robot's file between battles while the robot does not
+// change: every edit, whatever made it, reaches the next battle's recording,
+// and a robot left alone keeps the bytes it had.
+TEST_F(ReplayTest, ABattleAfterAnEditRecordsTheEditedRobot) {
+  FightAndSave();
+  // The robots' files as the recording of the battle now in the arena holds them.
+  auto recorded = [](std::size_t slot) {
+    const Recording* recording = CurrentBattleRecording();
+    return recording != nullptr && slot < recording->robots.size() ? recording->robots[slot].bot
+                                                                   : std::string("(none)");
+  };
+  auto written = [](UWord slot) {
+    std::string bytes;
+    EXPECT_TRUE(TheArena.GetRobot(slot).SaveToBytes(bytes, "test"));
+    return bytes;
+  };
+  // Starts a battle, lets the game keep its start, and stops it.
+  auto fight = [] {
+    Command(kStationArena);
+    Command(kCmdStartBattle);
+    ASSERT_TRUE(TournamentManager.GetBattleState());
+    Pump();
+    if (TournamentManager.GetBattleState()) Command(kCmdStartBattle);
+  };
+  const std::string pollux = recorded(1);
+  ASSERT_TRUE(pollux == written(1));
+  struct Edit {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Edit edits[] = {
+      {"renamed",
+       [&] {
+         prompter.textAnswers = {{true, "Castor Two"}};
+         Command(kCmdRename);
+       }},
+      {"source compiled on the drafting board",
+       [] {
+         SelectedRobot = 0;
+         Command(kStationDraftingBoard);
+         ASSERT_TRUE(DraftingBoard.Exists());
+         DraftingBoard.sourceText->SetText("{ edited }\nmain:\n  aim 5 + aim' store\n  sync main jump\n");
+         Command(kCmdCompile);
+       }},
+      {"hardware",
+       [] {
+         HARDWARE hardware = TheArena.GetRobot(0).GetHardware();
+         hardware.energy += 10;
+         TheArena.GetRobot(0).SetHardware(hardware);
+       }},
+      {"icon pixels painted in place", [] { TheArena.GetRobot(0).GetIcon(0)[77] ^= 0xFF; }},
+      {"reverted to its file",
+       [&] {
+         prompter.dialogAnswers = {PressButton(kIdSave)};
+         Command(kCmdRevert);
+       }},
+  };
+  std::string before = recorded(0);
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    SelectedRobot = 0;
+    edit.make();
+    fight();
+    // (Leaving a station hands its edits to the robot: the robot is read after the battle's start.)
+    const std::string now = written(0);
+    ASSERT_TRUE(now != before);
+    EXPECT_TRUE(recorded(0) == now);
+    EXPECT_TRUE(recorded(1) == pollux);
+    before = now;
+  }
+  // Saved, the recording holds the robot as it was last fought.
+  const std::string path = Scratch("after-edits.gxr");
+  prompter.fileAnswers.push_back(path);
+  Command(kCmdSaveRecording);
+  Recording saved;
+  std::string why;
+  ASSERT_TRUE(ReadRecording(path, saved, why)) << why;
+  EXPECT_TRUE(saved.robots[0].bot == written(0));
 }
 
 TEST_F(ReplayTest, TheTimelineSeeksAndTheButtonsStep) {

@@ -16,6 +16,7 @@
 #include "tests/ui/stations_fixture.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/main.h"
+#include "ui/shell/recordings.h"
 #include "ui/stations/UIarena.h"
 
 using namespace stations_test;
@@ -102,6 +103,15 @@ TEST(StationsPerformance, FastestKeepsUpWithTheSimulation) {
   });
   const double client = time([] { wxClientDC dc(MainFrame); });
   std::printf("panel into memory %.3f ms, 30 texts %.3f ms, client dc %.3f ms\n", panelOnly, text30, client);
+  // What a battle start costs the recording kept for File > Save Recording.
+  double capture = 0;
+  for (int k = 0; k < 100; ++k) {
+    TournamentManager.StartBattle(false);
+    const auto start = Clock::now();
+    CaptureNewBattle();
+    capture += std::chrono::duration<double, std::milli>(Clock::now() - start).count() / 100;
+  }
+  std::printf("a battle start's recording %.3f ms\n", capture);
   const double arena = time([] { ArenaWindow->Redraw(); });
   const double render = time([] { cScrolledArena::Render(); });
   TournamentManager.StopBattle();

@@ -39,6 +39,9 @@ struct LastBattle {
   UWord battle = 0;  // TheArena.GetBattleCount() of that battle
   Recording recording;
 } gLast;
+// The robot files of the last battles: a battle started again with the same
+// robots writes none of them again.
+RobotFileCache gRobotFiles;
 
 // A single battle of the game runs on for 19 chronons after it is decided
 // and has no chronon limit (a tournament bout has the tournament's).
@@ -88,7 +91,7 @@ void CaptureNewBattle() {
   const bool tournament = TournamentManager.IsTournamentRunning();
   std::string why;
   gLast.have = CaptureBattle(tournament ? cTournament::kTimeLimit : kNoLimit, cTournament::kWindDown - 1,
-                             files, gLast.recording, why);
+                             files, gLast.recording, why, &gRobotFiles);
 }
 
 bool HaveRecordingToSave() {
