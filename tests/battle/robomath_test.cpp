@@ -191,8 +191,10 @@ TEST_F(CheapTests, WholeDegreeBearingIsTheExactBearing) {
   // values that are not finite.
   std::mt19937 random(23);
   for (int i = 0; i < 300000; ++i) {
-    const int scale = 1 << (random() % 32);
-    auto whole = [&] { return static_cast<double>(static_cast<int64_t>(random() % (2u * scale)) - scale); };
+    const int64_t scale = int64_t{1} << (random() % 32);  // offsets -scale .. scale - 1
+    auto whole = [&] {
+      return static_cast<double>(static_cast<int64_t>(random() % static_cast<uint64_t>(2 * scale)) - scale);
+    };
     same(whole(), whole());
     const float x = static_cast<float>(random() % 100000) / 64.0f, tx = static_cast<float>(random() % 1000);
     const float y = static_cast<float>(random() % 100000) / 64.0f, ty = static_cast<float>(random() % 1000);
