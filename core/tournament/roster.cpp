@@ -54,6 +54,12 @@ bool WriteRoster(const char* path, const std::vector<std::string>& entries) {
     return false;
   }
   bool ok = true;
+  // Reading drops a byte-order mark at the start of the file: a first entry
+  // that begins with those bytes is written after one, so that it reads back
+  // whole.
+  if (!entries.empty() && entries[0].compare(0, 3, "\xEF\xBB\xBF") == 0 &&
+      std::fputs("\xEF\xBB\xBF", file) == EOF)
+    ok = false;
   // Each entry is written whole: a NUL read from a roster file stays in its
   // entry and must not cut the rest of the line off.
   for (const std::string& entry : entries) {

@@ -54,14 +54,21 @@ TEST(RosterFile, LoadingAppendsToTheEntriesAlreadyThere) {
 
 TEST(RosterFile, WrittenRosterReadsBackTheSame) {
   RecordingSink sink;
-  const Entries written = {"a.bot", "", "dir with spaces/b.bot", "c.bot"};
-  const std::string path = TempFile("roundtrip.ros");
-  ASSERT_TRUE(WriteRoster(path.c_str(), written));
-  Entries read;
-  ASSERT_TRUE(ReadRoster(path.c_str(), read));
-  EXPECT_EQ(read, written);
+  // The last: a first entry that begins with a byte-order mark's bytes
+  // (reading drops a mark at the start of the file).
+  const Entries cases[] = {{"a.bot", "", "dir with spaces/b.bot", "c.bot"},
+                           {"\xEF\xBB\xBF", "b.bot"},
+                           {"\xEF\xBB\xBF\xEF\xBB\xBF"
+                            "a.bot"}};
+  for (const Entries& written : cases) {
+    const std::string path = TempFile("roundtrip.ros");
+    ASSERT_TRUE(WriteRoster(path.c_str(), written));
+    Entries read;
+    ASSERT_TRUE(ReadRoster(path.c_str(), read));
+    EXPECT_EQ(read, written);
+    std::remove(path.c_str());
+  }
   EXPECT_TRUE(sink.messages.empty());
-  std::remove(path.c_str());
 }
 
 // A path longer than any reading buffer comes back whole, not cut into two
