@@ -274,6 +274,14 @@ class CPU {
   Word PerpendicularSpeed(float vx, float vy, Word direction) const;
   // The compass bearing to (tx, ty) as 1..360 (straight up gives 360).
   Word BearingTo(Word tx, Word ty) const;
+  // Recall of register number n (0 to kRegisterCount - 1) that is neither a
+  // variable nor a body field, for a live robot: what the arena, the sensors
+  // and the collisions tell it. The turn loop reads variables and body fields
+  // in place and calls this for the rest.
+  Word RecallComputed(int n);
+  // Store to register number n (0 to kRegisterCount - 1) that is not a
+  // variable, for a live robot: the body, the sensors' aims and the weapons.
+  void StoreComputed(int n, Word value);
   Word ReadRange();
   Word ReadDoppler();
   Word ReadRadar();

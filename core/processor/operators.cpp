@@ -29,6 +29,37 @@ double RadiansOf(Word degreesValue) { return static_cast<double>(radians(static_
 // A radian angle, rounded to single precision, in whole degrees towards zero.
 Word DegreesOf(double rad) { return WordFromFloat(degrees(static_cast<float>(rad))); }
 
+// sin and cos of the angles robots use most, -360 to 719 degrees, worked out
+// once by the very functions the operators call, so that a table entry is the
+// operator's value to the last bit; other angles call the library. Each table
+// is filled by its own function, so that the compiler cannot pair a sin with a
+// cos into one sincos call (whose last bit need not agree).
+constexpr Word kTrigLow = -360;
+constexpr UWord kTrigCount = 1080;
+
+[[gnu::noinline]] double SineOf(Word degreesValue) { return std::sin(RadiansOf(degreesValue)); }
+[[gnu::noinline]] double CosineOf(Word degreesValue) { return std::cos(RadiansOf(degreesValue)); }
+
+struct TrigTables {
+  double sine[kTrigCount];
+  double cosine[kTrigCount];
+  TrigTables() {
+    for (UWord i = 0; i < kTrigCount; ++i) sine[i] = SineOf(static_cast<Word>(i) + kTrigLow);
+    for (UWord i = 0; i < kTrigCount; ++i) cosine[i] = CosineOf(static_cast<Word>(i) + kTrigLow);
+  }
+};
+
+const TrigTables kTrig;
+
+double SineOperand(Word a) {
+  const UWord i = Unsigned(a) - Unsigned(kTrigLow);
+  return i < kTrigCount ? kTrig.sine[i] : SineOf(a);
+}
+double CosineOperand(Word a) {
+  const UWord i = Unsigned(a) - Unsigned(kTrigLow);
+  return i < kTrigCount ? kTrig.cosine[i] : CosineOf(a);
+}
+
 }  // namespace
 
 bool CPU::PopOperands(Word* out, int count) {
@@ -326,9 +357,9 @@ void CPU::RunTurn() {
         // Angles in degrees, turned into single-precision radians; the
         // standard library's functions, not the compass tables.
         case OP_SIN:  // a m -> m * sin(a), the product in double precision
-          GX_BINARY(WordFromFloat(static_cast<double>(b) * std::sin(RadiansOf(a))))
+          GX_BINARY(WordFromFloat(static_cast<double>(b) * SineOperand(a)))
         case OP_COS:
-          GX_BINARY(WordFromFloat(static_cast<double>(b) * std::cos(RadiansOf(a))))
+          GX_BINARY(WordFromFloat(static_cast<double>(b) * CosineOperand(a)))
         case OP_TAN: {  // a m -> tan(a) * m in single precision, clamped to +-2000000000
           GX_OPERANDS(2);
           const Word a = s[depth - 2], b = s[depth - 1];
@@ -524,7 +555,10 @@ void CPU::RunTurn() {
             goto next;
           }
           save();
-          Store(reg, value);
+          if (n >= static_cast<UWord>(bytecode::kRegisterCount))
+            Store(reg, value);
+          else if (IsAlive())
+            StoreComputed(static_cast<int>(n), value);
           load();
           goto outside;
         }
@@ -544,7 +578,9 @@ void CPU::RunTurn() {
           }
           --depth;
           save();
-          const Word value = Recall(reg);
+          const Word value = n >= static_cast<UWord>(bytecode::kRegisterCount) ? Recall(reg)
+                             : IsAlive() ? RecallComputed(static_cast<int>(n))
+                                         : 0;
           load();
           if (!IsAlive()) goto outside;
           s[depth++] = value;

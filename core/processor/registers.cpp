@@ -64,6 +64,10 @@ Word CPU::Recall(Word reg) {
   const int n = bytecode::RegisterOf(reg);
   if (IsVariable(n)) return vars[n];
   if (Word* field = BodyField(working, n)) return *field;
+  return RecallComputed(n);
+}
+
+Word CPU::RecallComputed(int n) {
   switch (n) {
     case REG_CHRONON:
       return static_cast<Word>(TheArena.GetChronon());
@@ -97,7 +101,7 @@ Word CPU::Recall(Word reg) {
       return ReadFollow();
     case REG_BULLET:
     case REG_33:
-      RobotErrorMessage("Unknown variable name %d", pc, static_cast<int>(reg));
+      RobotErrorMessage("Unknown variable name %d", pc, static_cast<int>(bytecode::RegisterWord(n)));
       Kill(KILLER_BUGGY);
       return 0;
     default:  // interrupt names and write-only registers
@@ -157,6 +161,10 @@ void CPU::Store(Word reg, Word value) {
     vars[n] = value;
     return;
   }
+  StoreComputed(n, value);
+}
+
+void CPU::StoreComputed(int n, Word value) {
   switch (n) {
     case REG_AIM:
       working.aim = ReduceAim(value);

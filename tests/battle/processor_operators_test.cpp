@@ -1,9 +1,11 @@
 // The operators, family by family (the arithmetic, logic, trigonometry and
 // stack cases are in processor_cases.h, shared with the command-line test).
 #include <climits>
+#include <cmath>
 #include <iterator>
 #include <random>
 
+#include "core/arena/robomath.h"
 #include "tests/battle/processor_cases.h"
 #include "tests/battle/processor_fixture.h"
 
@@ -33,6 +35,28 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, OperatorCase, ::testing::ValuesIn(kArithmet
 INSTANTIATE_TEST_SUITE_P(Logic, OperatorCase, ::testing::ValuesIn(kLogic));
 INSTANTIATE_TEST_SUITE_P(Trigonometry, OperatorCase, ::testing::ValuesIn(kTrigonometry));
 INSTANTIATE_TEST_SUITE_P(Stack, OperatorCase, ::testing::ValuesIn(kStack));
+
+// sin and cos of the common angles come from tables worked out once; every
+// angle in and around them must give what the library gives.
+TEST_F(ProcessorTest, SineAndCosineOfEveryAngleAreTheLibrarys) {
+  std::vector<Word> expected;
+  const auto expect = [&](Word angle, Word m) {
+    const double rad = static_cast<double>(radians(static_cast<float>(angle)));
+    expected.push_back(WordFromFloat(static_cast<double>(m) * std::sin(rad)));
+    expected.push_back(WordFromFloat(static_cast<double>(m) * std::cos(rad)));
+  };
+  // Every angle from -400 to 760 in a loop, then a few far ones.
+  std::string source =
+      "-400 next: dup 1000000000 sin print drop dup 1000000000 cos print drop 1 + dup 761 < next ifg drop\n";
+  for (Word angle = -400; angle <= 760; ++angle) expect(angle, 1000000000);
+  for (Word angle : {-100000, 100000, -1000000000, 1000000000}) {
+    source += std::to_string(angle) + " -7 sin print drop " + std::to_string(angle) + " -7 cos print drop\n";
+    expect(angle, -7);
+  }
+  RunSolo(source, static_cast<int>(expected.size()) * 8 / 30 + 20);
+  EXPECT_TRUE(Faults().empty());
+  EXPECT_EQ(Prints(0), expected);
+}
 
 // Labels compile to the addresses of the words after them; return addresses
 // are the address after the branching operator.
