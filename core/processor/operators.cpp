@@ -554,12 +554,13 @@ void CPU::RunTurn() {
             vars[n] = value;
             goto next;
           }
+          // The pc is saved for the faults' messages; a store changes neither
+          // the code, the pc, the stack nor the count, so the locals stand.
           save();
           if (n >= static_cast<UWord>(bytecode::kRegisterCount))
             Store(reg, value);
           else if (IsAlive())
             StoreComputed(static_cast<int>(n), value);
-          load();
           goto outside;
         }
         case OP_RECALL: {
@@ -575,12 +576,23 @@ void CPU::RunTurn() {
               s[depth - 1] = *field;
               goto next;
             }
+            // The computed registers read the arena and the robot's body and
+            // sensors, never its pc, stack or count, which stay in the
+            // loop's locals meanwhile; only the two that are faults report
+            // the pc.
+            if (n != REG_BULLET && n != REG_33) {
+              const Word value = IsAlive() ? RecallComputed(static_cast<int>(n)) : 0;
+              if (!IsAlive()) {
+                --depth;
+                goto outside;
+              }
+              s[depth - 1] = value;
+              goto next;
+            }
           }
           --depth;
           save();
-          const Word value = n >= static_cast<UWord>(bytecode::kRegisterCount) ? Recall(reg)
-                             : IsAlive() ? RecallComputed(static_cast<int>(n))
-                                         : 0;
+          const Word value = Recall(reg);
           load();
           if (!IsAlive()) goto outside;
           s[depth++] = value;
