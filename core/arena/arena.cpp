@@ -445,15 +445,39 @@ inline bool Arena::FinishChronon() {
   }
   UpdateMunitions();
   if (listener != nullptr) TellExplosions();
+  // The robots alive after moving (moving kills none), with their centres.
+  CPU* liveCpu[kSlots];
+  UWord liveSlot[kSlots];
+  CPU::CollisionPoint at[kSlots];
+  UWord live = 0;
   for (UWord i = 0; i < numRobots; ++i) {
     currentRobot = i;
-    slots[i]->cpu.PhysicalUpdate();
-  }
-  for (UWord i = 0; i < numRobots; ++i) {
     CPU& cpu = slots[i]->cpu;
+    cpu.PhysicalUpdate();
     if (!cpu.IsAlive()) continue;
+    liveCpu[live] = &cpu;
+    liveSlot[live] = i;
+    at[live] = cpu.GetCollisionPoint();
+    ++live;
+  }
+  // Which robots touch which, tested once for each pair: touching is
+  // symmetric, and no position changes from here to the chronon's end (hits
+  // and collisions change damage, shield, energy and fates only). Robot i
+  // then takes its collisions and its hits, in index order; these harm only
+  // robot i, so a robot is alive at its turn here exactly when it was alive
+  // after moving, and one touching robot i is skipped when it died at its own
+  // turn before (CheckCollisions asks).
+  unsigned touching[kSlots] = {};
+  for (UWord a = 0; a < live; ++a)
+    for (UWord b = a + 1; b < live; ++b)
+      if (CPU::Touch(at[a], at[b])) {
+        touching[a] |= 1u << liveSlot[b];
+        touching[b] |= 1u << liveSlot[a];
+      }
+  for (UWord k = 0; k < live; ++k) {
+    const UWord i = liveSlot[k];
     currentRobot = i;
-    cpu.CheckCollisions();
+    liveCpu[k]->CheckCollisions(touching[k]);
     if (munitions.list_length() != 0 && !ApplyHits(i)) return false;
   }
   ++chronon;

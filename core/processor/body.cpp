@@ -13,18 +13,6 @@ constexpr Word kWallDamage = 5;
 constexpr Word kWallHarm = -1;  // no armour has this number
 // A robot touching another takes this much per robot touched.
 constexpr Word kCollisionDamage = 2;
-
-// Robots touch when their centres, taken as floats, are closer than 20
-// (sqr_dist below 400). Within 2^24 of the origin every coordinate is exact
-// as a float and so is its squared distance: centres 20 or more apart along
-// one axis there can be left out without computing it.
-inline bool MayTouch(Word x1, Word y1, Word x2, Word y2) {
-  constexpr int64_t kExact = int64_t{1} << 24;
-  const int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
-  const bool exact = x1 >= -kExact && x1 <= kExact && y1 >= -kExact && y1 <= kExact && x2 >= -kExact &&
-                     x2 <= kExact && y2 >= -kExact && y2 <= kExact;
-  return !exact || (dx > -20 && dx < 20 && dy > -20 && dy < 20);
-}
 }  // namespace
 
 void CPU::Damage(int type, Word amount, Word killerCode) {
@@ -94,19 +82,28 @@ void TellCollision(Word by, const Arena::BodyState& before) {
 }  // namespace
 
 void CPU::CheckCollisions() {
+  const UWord self = TheArena.GetCurrentRobot();
+  const CollisionPoint at = GetCollisionPoint();
+  unsigned touching = 0;
+  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+    const CPU& other = TheArena.GetPhysicalRobot(i);
+    if (i != self && other.IsAlive() && Touch(at, other.GetCollisionPoint())) touching |= 1u << i;
+  }
+  CheckCollisions(touching);
+}
+
+void CPU::CheckCollisions(unsigned touching) {
   robotCollision = wallCollision = friendCollision = false;
   const Word x = committed.x, y = committed.y;
   // Walls: within 9 units of an edge line.
   if (x <= 9 || y <= 9 || y > TheArena.GetHeight() - 10 || x > TheArena.GetWidth() - 10) HitWall();
-  const UWord self = TheArena.GetCurrentRobot();
-  const UWord robots = TheArena.GetNumRobots();
-  for (UWord i = 0; i < robots; ++i) {
-    if (i == self) continue;
-    const CPU& other = TheArena.GetPhysicalRobot(i);
-    if (other.IsAlive() && MayTouch(x, y, other.committed.x, other.committed.y)) TouchRobot(i, x, y);
+  for (; touching != 0; touching &= touching - 1) {
+    const UWord i = static_cast<UWord>(__builtin_ctz(touching));
+    if (TheArena.GetPhysicalRobot(i).IsAlive()) TouchRobot(i);
   }
   if ((robotCollision || wallCollision) && iconOverride == -1) {
     // Only a robot with a picture drawn for collisions shows one.
+    const UWord self = TheArena.GetCurrentRobot();
     if (TheArena.GetRobot(self).GetIconFlags(-kRoleCollision) == kRoleCollision) ShowIcon(-kRoleCollision);
     iconDirty = true;
   }
@@ -121,13 +118,10 @@ void CPU::HitWall() {
   if (Telling()) TellCollision(-1, before);
 }
 
-// Robots whose centres are closer than 20 touch: 2 points per robot touched,
-// credited to the other robot; impact armour protects.
-void CPU::TouchRobot(UWord i, Word x, Word y) {
+// Touching robots: 2 points per robot touched, credited to the other robot;
+// impact armour protects.
+void CPU::TouchRobot(UWord i) {
   const CPU& other = TheArena.GetPhysicalRobot(i);
-  if (!(sqr_dist(static_cast<float>(x), static_cast<float>(y), static_cast<float>(other.committed.x),
-                 static_cast<float>(other.committed.y)) < 400))
-    return;
   robotCollision = true;
   if (team != 0 && team == other.team) friendCollision = true;
   const UWord self = TheArena.GetCurrentRobot();

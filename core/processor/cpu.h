@@ -235,6 +235,30 @@ class CPU {
   void Blind(Word amount);
   void Stun(Word amount);
   void KillShield();
+  // Robots touch when their centres, each coordinate taken as a float, are
+  // closer than 20 (their squared distance is below 400). A collision point
+  // holds a centre's coordinates as these floats, which are whole numbers.
+  struct CollisionPoint {
+    int64_t x, y;
+  };
+  static CollisionPoint CollisionPointOf(Word x, Word y) {
+    return {static_cast<int64_t>(static_cast<float>(x)), static_cast<int64_t>(static_cast<float>(y))};
+  }
+  // The test of sqr_dist(...) < 400 on the floats, in whole numbers: the
+  // differences are whole numbers (exact in 64 bits); one of 20 or more
+  // makes the squared distance at least 400 whatever its rounding, and below
+  // 20 along both axes every square and the sum are exact.
+  static bool Touch(const CollisionPoint& a, const CollisionPoint& b) {
+    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    return dx > -20 && dx < 20 && dy > -20 && dy < 20 && dx * dx + dy * dy < 400;
+  }
+  CollisionPoint GetCollisionPoint() const { return CollisionPointOf(committed.x, committed.y); }
+  // The collisions of this robot, the arena's current robot: a wall first,
+  // then each robot i whose bit (1 << i) is set in `touching` and which is
+  // still alive, in index order. The arena finds the touching robots once a
+  // chronon for every pair (Arena::FinishChronon); CheckCollisions() looks
+  // at every other live robot itself.
+  void CheckCollisions(unsigned touching);
   void CheckCollisions();
   void PhysicalUpdate();
 
@@ -322,10 +346,9 @@ class CPU {
   bool RadarCondition();
 
   // The two kinds of collision CheckCollisions finds (body.cpp): touching a
-  // wall, and robot i, whose centre may lie within 20 of (x, y) (the exact
-  // test is made here). Out of line: most chronons touch nothing.
+  // wall, and touching robot i. Out of line: most chronons touch nothing.
   [[gnu::noinline]] void HitWall();
-  [[gnu::noinline]] void TouchRobot(UWord i, Word x, Word y);
+  [[gnu::noinline]] void TouchRobot(UWord i);
 
   // ====== end of added members ======
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -247,6 +249,80 @@ TEST_F(BodyTest, HitIconsRespectTheIconLock) {
   cpu().Blind(1);
   EXPECT_EQ(view.calls.size(), 1u);
   view::SetArenaView(previous);
+}
+
+// CPU::Touch is the float distance test in whole numbers; it must agree with
+// it everywhere, large coordinates (floats that are no longer every whole
+// number) included.
+TEST(CollisionTouchTest, TouchIsTheFloatDistanceTest) {
+  auto reference = [](Word x1, Word y1, Word x2, Word y2) {
+    return sqr_dist(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                    static_cast<float>(y2)) < 400;
+  };
+  auto check = [&](Word x1, Word y1, Word x2, Word y2) {
+    const bool touch = CPU::Touch(CPU::CollisionPointOf(x1, y1), CPU::CollisionPointOf(x2, y2));
+    EXPECT_EQ(touch, reference(x1, y1, x2, y2)) << x1 << "," << y1 << " " << x2 << "," << y2;
+    return touch;
+  };
+  // Every offset around a few centres, near and far from the origin.
+  const Word centres[] = {150,           -7,        (1 << 24) - 9,  (1 << 24) + 3, -(1 << 24) - 5,
+                          (1 << 25) + 1, 123456789, INT32_MAX - 10, INT32_MIN + 10};
+  int touching = 0;
+  for (Word c : centres)
+    for (Word dx = -24; dx <= 24; ++dx)
+      for (Word dy = -24; dy <= 24; ++dy) {
+        touching += check(c, 100, WrapAdd(c, dx), 100 + dy);
+        touching += check(100, c, 100 + dx, WrapAdd(c, dy));
+        check(c, c, WrapAdd(c, dx), WrapAdd(c, dy));
+      }
+  EXPECT_GT(touching, 1000);
+  // Pairs across a power of two and at the ends of the word.
+  const Word extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+  for (Word a : extremes)
+    for (Word b : extremes) check(a, b, b, a);
+  std::mt19937 random(20261216);
+  for (int n = 0; n < 200000; ++n) {
+    const Word x1 = static_cast<Word>(random()) >> (random() % 32);
+    const Word y1 = static_cast<Word>(random()) >> (random() % 32);
+    const Word x2 = WrapAdd(x1, static_cast<Word>(random() % 81) - 40);
+    const Word y2 = WrapAdd(y1, static_cast<Word>(random() % 81) - 40);
+    check(x1, y1, x2, y2);
+  }
+}
+
+// The arena finds the touching robots once for each pair; each robot still
+// takes its collisions at its own turn, in slot order, from robots alive then.
+TEST_F(BodyTest, CollisionsComeInSlotOrderFromTheRobotsAliveThen) {
+  ClearArena();
+  for (int i = 0; i < 4; ++i) Add(IdleProgram(), TestHardware(100, 0, 100, 30));
+  Start();
+  // 0, 1 and 2 touch one another; 3 touches 2 only.
+  Place(0, 100, 100);
+  Place(1, 110, 100);
+  Place(2, 105, 108);
+  Place(3, 105, 126);
+  Committed(1).damage = 2;
+  TheArena.SimulateChronon();
+  // Robot 0 touched 1 and 2 while they lived; 1 died touching 0 first (its
+  // touch of 2 came after, harmless, but still a collision).
+  EXPECT_EQ(Cpu(0).GetDamage(), 96);
+  EXPECT_FALSE(Cpu(1).IsAlive());
+  EXPECT_EQ(CPUInspector::Killer(Cpu(1)), 1);
+  EXPECT_TRUE(CPUInspector::RobotCollision(Cpu(1)));
+  // Robot 2 touched 0 and 3; robot 1 was dead by then.
+  EXPECT_EQ(Cpu(2).GetDamage(), 96);
+  EXPECT_EQ(Cpu(3).GetDamage(), 98);
+  // A robot that dies of its collisions after those of a robot in a later
+  // slot was still touched there.
+  Place(0, 200, 200);
+  Place(2, 100, 100);
+  Place(3, 110, 100);
+  Committed(3).damage = 2;
+  TheArena.SimulateChronon();
+  EXPECT_EQ(Cpu(2).GetDamage(), 94);
+  EXPECT_FALSE(Cpu(3).IsAlive());
+  EXPECT_EQ(CPUInspector::Killer(Cpu(3)), 3);
+  EXPECT_EQ(Cpu(0).GetDamage(), 96);
 }
 
 }  // namespace
