@@ -306,13 +306,15 @@ class CPU {
   // Store to register number n (0 to kRegisterCount - 1) that is not a
   // variable, for a live robot: the body, the sensors' aims and the weapons.
   void StoreComputed(int n, Word value);
-  Word ReadRange();
-  Word ReadDoppler();
-  Word ReadRadar();
-  Word ReadDeflection();
-  Word ReadApproach();
-  Word ReadNearest();
-  Word ReadFollow();
+  // Kept out of line, so that RecallComputed stays a switch of short cases
+  // and tail calls, without saving registers for the sensors' searches.
+  [[gnu::noinline]] Word ReadRange();
+  [[gnu::noinline]] Word ReadDoppler();
+  [[gnu::noinline]] Word ReadRadar();
+  [[gnu::noinline]] Word ReadDeflection();
+  [[gnu::noinline]] Word ReadApproach();
+  [[gnu::noinline]] Word ReadNearest();
+  [[gnu::noinline]] Word ReadFollow();
 
   // ====== Members added with the operators, registers, sensors and interrupts ======
   // (keep additions inside this block; public ones after a `public:` label,

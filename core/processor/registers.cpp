@@ -33,6 +33,7 @@ int64_t Half(int64_t e) { return e / 2; }
 
 // The turret direction: 0 to 359.
 Word ReduceAim(Word v) {
+  if (v >= 0 && v < 360) return v;
   const Word r = v % 360;
   return r < 0 ? r + 360 : r;
 }
