@@ -59,47 +59,66 @@ inline float dist(float x1, float y1, float x2, float y2) {
 // the centre is behind the start), otherwise the distance to the near edge
 // truncated but at least 1 (1 also when the start lies inside the circle).
 // Squares are exact in 64 bits for every coordinate a robot word can hold.
-// RayDistance computes it; IsObjectVisible first leaves out, cheaply, the
-// circles MayBeVisible rules out.
+// RayDistance computes it in extended precision; IsObjectVisible gives the
+// same result, mostly in double precision (Ray below).
 Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a);
 
 // One ray from (x, y) in compass direction a, to test many circles against.
-// MayMeet is false only where RayDistance is certainly 0: the circle lies
-// behind the start or clearly beside the ray. The unit vector (Cosine(a),
-// Sine(a)) is a pair of floats whose squared length differs from 1 by less
-// than 2e-7, so RayDistance's (r^2 - d^2 + along^2) differs from (r^2 -
-// across^2) by less than 2e-7 d^2; the margins below are wider than that and
-// than the rounding of either computation. Far apart points (2^29 and more
-// along an axis) are always left to RayDistance.
+// Distance gives RayDistance's result, in double precision where that is
+// provably the same and by RayDistance itself elsewhere.
+//
+// Why the double steps agree. Let u = 2^-53 (double) and v = 2^-64 (extended).
+// Where d2 <= 2^50 the offsets dx, dy are whole numbers of at most 2^25 in
+// size, so dx, dy, d2 and r2 - d2 (r2 <= d2) are exact in both precisions and
+// so are c dx and s dy (a float has 24 significant bits): both compare d2 with
+// r2 alike and both round the exact T = c dx + s dy once, keeping its sign.
+// As c^2 + s^2 < 1 + 2e-7, T^2 < 1.0000002 d2 and |Q| < 1.0000002 d2 for the
+// exact Q = r2 - d2 + T^2. Rounding t (1 u), t^2 (1 u) and the sum (1 u)
+// leaves q within 4.01 u d2 of Q, RayDistance's within 4.01 v d2: the two lie
+// less than 4.02 u d2 apart, well inside e = 8 u d2. So q <= -e means that
+// RayDistance's q is negative too, and lo = q - e, hi = q + e (each rounded:
+// at most 1.01 u d2 more) bracket its q by 2.9 u d2 or more, which covers the
+// rounding of the double square roots (2 u relative) and of the extended one
+// (2 v) with room to spare: where sqrt(lo) and sqrt(hi) round to the same
+// float, RayDistance's root rounds to it too (rounding is monotonic). Last,
+// t - root differs from RayDistance's t - root by at most 2.03 u t (t and the
+// difference rounded once each, |t - root| < 1.0001 t): within m = 8 u t, so
+// where w - m and w + m (rounded: 1.01 u t at most) truncate alike, so does
+// RayDistance's. Everything else goes to RayDistance: in battles about 1 in
+// 10^4 of the rays that meet a circle.
 class Ray {
  public:
-  Ray(Word x, Word y, Word a) : x_(x), y_(y), a_(a), c_(Cosine(a)), s_(Sine(a)) {}
+  Ray(Word x, Word y, Word a) : x_(x), y_(y), a_(a), xd_(x), yd_(y), c_(Cosine(a)), s_(Sine(a)) {}
 
-  bool MayMeet(Word x2, Word y2, Word r) const {
-    constexpr int64_t kNear = int64_t{1} << 29;
-    const int64_t dx = static_cast<int64_t>(x2) - x_, dy = static_cast<int64_t>(y2) - y_;
-    if (dx <= -kNear || dx >= kNear || dy <= -kNear || dy >= kNear) return true;
-    const int64_t d2 = dx * dx + dy * dy;  // exact, below 2^59
-    const int64_t r2 = static_cast<int64_t>(r) * r;
-    if (d2 < r2) return true;  // the start lies inside the circle
-    const double along = c_ * static_cast<double>(dx) + s_ * static_cast<double>(dy);
-    if (along < -1.0) return false;  // the centre is behind the start
-    const double across = c_ * static_cast<double>(dy) - s_ * static_cast<double>(dx);
-    return across * across <= static_cast<double>(r2) + 1e-6 * static_cast<double>(d2) + 1.0;
-  }
-  // IsObjectVisible(x, y, x2, y2, r, a).
+  // RayDistance(x, y, x2, y2, r, a).
   Word Distance(Word x2, Word y2, Word r) const {
-    return MayMeet(x2, y2, r) ? RayDistance(x_, y_, x2, y2, r, a_) : 0;
+    constexpr double kNearSquare = 0x1p50, kSquareMargin = 0x1p-50, kTruncMargin = 0x1p-50;  // 8 u
+    const double dx = static_cast<double>(x2) - xd_, dy = static_cast<double>(y2) - yd_;
+    const double d2 = dx * dx + dy * dy;
+    if (!(d2 <= kNearSquare)) return RayDistance(x_, y_, x2, y2, r, a_);
+    const double r2 = static_cast<double>(static_cast<int64_t>(r) * r);
+    if (d2 < r2) return 1;  // the start lies inside the circle
+    const double t = c_ * dx + s_ * dy;
+    if (t < 0) return 0;  // the centre is behind the start
+    const double q = (r2 - d2) + t * t;
+    const double e = d2 * kSquareMargin;
+    if (q <= -e) return 0;  // the ray passes beside the circle
+    const double lo = q - e, hi = q + e;
+    if (lo > 0) {
+      const float root = static_cast<float>(std::sqrt(lo));
+      if (root == static_cast<float>(std::sqrt(hi))) {
+        const double w = t - static_cast<double>(root), m = t * kTruncMargin;
+        const int64_t low = static_cast<int64_t>(w - m), high = static_cast<int64_t>(w + m);
+        if (low == high) return low < 1 ? 1 : static_cast<Word>(low);
+      }
+    }
+    return RayDistance(x_, y_, x2, y2, r, a_);
   }
 
  private:
   Word x_, y_, a_;
-  double c_, s_;
+  double xd_, yd_, c_, s_;
 };
-
-inline bool MayBeVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
-  return Ray(x1, y1, a).MayMeet(x2, y2, r);
-}
 
 inline Word IsObjectVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
   return Ray(x1, y1, a).Distance(x2, y2, r);

@@ -116,15 +116,86 @@ class CheapTests : public RobomathTest {
   }
 };
 
-TEST_F(CheapTests, MayBeVisibleLeavesOutOnlyWhatIsNotSeen) {
-  long leftOut = 0;
-  ForCases([&](Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
-    if (MayBeVisible(x1, y1, x2, y2, r, a)) return;
-    ++leftOut;
-    ASSERT_EQ(RayDistance(x1, y1, x2, y2, r, a), 0)
+TEST_F(CheapTests, RayInDoublePrecisionIsRayDistance) {
+  auto same = [](Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
+    ASSERT_EQ(IsObjectVisible(x1, y1, x2, y2, r, a), RayDistance(x1, y1, x2, y2, r, a))
         << x1 << "," << y1 << " -> " << x2 << "," << y2 << " r " << r << " a " << a;
-  });
-  EXPECT_GT(leftOut, 100000);  // it does leave out most
+  };
+  ForCases(same);
+  if (HasFatalFailure()) return;
+  // Rays grazing a circle as far away as the double steps go (2^25 along an
+  // axis): the squared distance's rounding is largest against the root there
+  // (a square-root margin of 0 fails here).
+  for (Word a = 0; a < 360; ++a) {
+    const double c = Cosine(a), s = Sine(a);
+    for (double along : {16777216.0, 33554425.0, 23000000.0})
+      for (Word r : {1, 10, 26, 300, 4000})
+        for (int k = 0; k < 120; ++k) {
+          const double beside = r - 1.0 + k / 60.0;
+          const Word x2 = static_cast<Word>(std::lround(c * along - s * beside));
+          const Word y2 = static_cast<Word>(std::lround(s * along + c * beside));
+          same(0, 0, x2, y2, r, a);
+          if (HasFatalFailure()) return;
+        }
+  }
+  // Rays that pass a circle's edge by less than the rounding of q (about
+  // 2^-53 d^2), far away: t = L + g for the directions whose table holds a
+  // tiny part g / P (90, 180, 270), the centre L ahead and P beside, radius
+  // P + j, L chosen so that r^2 - P^2 + 2 L g + g^2 is about 0 (a square
+  // margin of 2^-53 d^2 fails here).
+  for (Word a : {90, 180, 270}) {
+    const bool ahead = std::fabs(Cosine(a)) > 0.5f;  // x is along the ray
+    const long double tiny = ahead ? Sine(a) : Cosine(a);
+    for (Word p = 1; p < 3000; p += 7)
+      for (Word j : {1, 2, 5}) {
+        const Word r = p + j, side = tiny > 0 ? -p : p;  // g < 0
+        const long double l =
+            (static_cast<long double>(r) * r - static_cast<long double>(p) * p) / (-2 * tiny * side);
+        if (l > 33000000) continue;
+        for (Word along = static_cast<Word>(l) - 40; along <= static_cast<Word>(l) + 40; ++along) {
+          const Word x2 = ahead ? (Cosine(a) > 0 ? along : -along) : side;
+          const Word y2 = ahead ? side : (Sine(a) > 0 ? along : -along);
+          same(0, 0, x2, y2, r, a);
+          if (HasFatalFailure()) return;
+        }
+      }
+  }
+  // Squared distances above 2^53, where doubles no longer hold every whole
+  // number: the centre (r - 1, 2m) lies inside the circle of radius r =
+  // 2m^2 + 1 (r^2 - 1 from the start), while r^2 rounds down to r^2 - 1.
+  for (Word m = 6900; m < 8192; m += 13) {
+    const Word r = 2 * m * m + 1;
+    same(0, 0, r - 1, 2 * m, r, 270);
+    if (HasFatalFailure()) return;
+  }
+  // Where t - root lies within a rounding of t of a whole number: t = L + g
+  // for the directions whose table holds a tiny part (90, 180, 270), a far
+  // point L ahead and P beside, g = tiny * P; g a multiple of 2^-7 give or
+  // take 2^-29 (below double's rounding of t) and radii that make the root
+  // about 2^16.5 (2^-7 apart) (a truncation margin of 2^-54 t fails here).
+  long near = 0;
+  for (Word a : {90, 180, 270}) {
+    const bool ahead = std::fabs(Cosine(a)) > 0.5f;  // x is along the ray
+    const long double tiny = ahead ? Sine(a) : Cosine(a);
+    for (Word along : {(1 << 24) - 3, (1 << 23) + 5}) {
+      for (long k = 1;; ++k) {
+        const Word p = static_cast<Word>(std::lround(k * 0x1p-7L / std::fabs(tiny)));
+        if (p >= (1 << 24)) break;
+        const Word side = tiny > 0 ? p : -p;
+        const long double g = tiny * side;  // exact
+        if (std::fabs(g - std::round(g * 128) / 128) >= 0x1p-29L) continue;
+        ++near;
+        const Word x2 = ahead ? (Cosine(a) > 0 ? along : -along) : side;
+        const Word y2 = ahead ? side : (Sine(a) > 0 ? along : -along);
+        const Word r0 = static_cast<Word>(std::sqrt(static_cast<long double>(p) * p + 0x1p33L));
+        for (Word r = r0 - 300; r < r0 + 300; ++r) {
+          same(0, 0, x2, y2, r, a);
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(near, 20);
 }
 
 TEST_F(CheapTests, MayReachWithinLeavesOutOnlyWhatIsOutOfReach) {
