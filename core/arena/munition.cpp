@@ -29,6 +29,9 @@ inline bool FartherThan(float x1, float y1, float x2, float y2, double gap) {
 // Below this every whole number is exact as a float.
 constexpr UWord kExactFloat = UWord{1} << 24;
 
+// Reach boxes are made around centres below this, with gaps below this.
+constexpr int64_t kBoxLimit = int64_t{1} << 22;
+
 }  // namespace
 
 Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim, Word x, Word y)
@@ -63,6 +66,12 @@ Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim
     this->x += Cosine(aim) * out;
     this->y += Sine(aim) * out;
   }
+  // Without growth the radius is rule.radius at every age, and so is the gap
+  // of the reach box of a shot or fuse (PrepareHits).
+  if ((rule.shape == HitShape::kShot || rule.shape == HitShape::kFuse) && rule.growth == 0) {
+    const int64_t gap = ShotGap(static_cast<Word>(rule.radius + kRobotRadius));
+    if (gap < kBoxLimit) wholeGap = static_cast<Word>(gap);
+  }
 }
 
 UWord Munition::GetRadius(UWord type, UWord time) {
@@ -95,6 +104,7 @@ bool Munition::OffArena() const {
 // A rocket grenade's end, at the edge or near a robot.
 void Munition::Explode() {
   type = MUNITION_EXPLOSION;
+  wholeGap = -1;
   speedX = speedY = 0;
   time = TheArena.GetChronon();
   PrepareHits();  // it hits nothing in the chronon it is made
@@ -118,8 +128,8 @@ void Munition::BoxAroundPoint(float cx, float cy, double gap) {
 // boxed robots and a centre within 2^22 the offsets stay far below the 2^29
 // where MayReachWithin gives up.
 void Munition::BoxAroundWhole(Word cx, Word cy, int64_t gap) {
-  constexpr int64_t kLimit = int64_t{1} << 22;
-  if (cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit || gap >= kLimit) return BoxEverything();
+  if (cx <= -kBoxLimit || cx >= kBoxLimit || cy <= -kBoxLimit || cy >= kBoxLimit || gap >= kBoxLimit)
+    return BoxEverything();
   loX = static_cast<Word>(cx - gap + 1);
   hiX = static_cast<Word>(cx + gap - 1);
   loY = static_cast<Word>(cy - gap + 1);
@@ -131,6 +141,20 @@ void Munition::BoxAroundWhole(Word cx, Word cy, int64_t gap) {
 void Munition::PrepareHits() {
   const UWord chronon = TheArena.GetChronon();
   if (chronon < time + 1) return BoxNothing();
+  if (wholeGap >= 0) {
+    // BoxAroundWhole(WordFromFloat(x), WordFromFloat(y), wholeGap) below,
+    // shortened: a float below 2^22 in size truncates to a whole number
+    // below 2^22 in size, and one that is not (NaN included) to one that is
+    // not (or to INT32_MIN).
+    constexpr float kLimit = static_cast<float>(kBoxLimit);
+    if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit)) return BoxEverything();
+    const Word cx = static_cast<Word>(x), cy = static_cast<Word>(y);
+    loX = cx - wholeGap + 1;
+    hiX = cx + wholeGap - 1;
+    loY = cy - wholeGap + 1;
+    hiY = cy + wholeGap - 1;
+    return;
+  }
   const MunitionRule& rule = Rule();
   switch (rule.shape) {
     case HitShape::kContact:
@@ -150,9 +174,8 @@ void Munition::PrepareHits() {
     case HitShape::kShot: {
       // Intersect: MayReachWithin(mx, my, X, Y, reach, speed), false when
       // both offsets are below 2^29 and one is 2 (speed + |reach|) + 8 or more.
-      const Word reach = static_cast<Word>(GetRadius() + kRobotRadius);
-      const int64_t ar = reach < 0 ? -static_cast<int64_t>(reach) : static_cast<int64_t>(reach);
-      return BoxAroundWhole(WordFromFloat(x), WordFromFloat(y), 2 * (static_cast<int64_t>(speed) + ar) + 8);
+      return BoxAroundWhole(WordFromFloat(x), WordFromFloat(y),
+                            ShotGap(static_cast<Word>(GetRadius() + kRobotRadius)));
     }
     case HitShape::kBlast:
       // Intersect: the last chronon, and a distance below blastReach, which a

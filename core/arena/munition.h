@@ -67,6 +67,12 @@ class Munition {
   // and everything.
   void BoxAroundPoint(float cx, float cy, double gap);
   void BoxAroundWhole(Word cx, Word cy, int64_t gap);
+  // The gap of a shot's or fuse's box for a reach (the radius + kRobotRadius):
+  // MayReachWithin leaves out offsets of 2 (speed + |reach|) + 8 or more.
+  int64_t ShotGap(Word reach) const {
+    const int64_t ar = reach < 0 ? -static_cast<int64_t>(reach) : static_cast<int64_t>(reach);
+    return 2 * (static_cast<int64_t>(speed) + ar) + 8;
+  }
   void BoxNothing() { loX = loY = INT32_MAX, hiX = hiY = INT32_MIN; }
   void BoxEverything() { loX = loY = INT32_MIN, hiX = hiY = INT32_MAX; }
 
@@ -79,4 +85,7 @@ class Munition {
   Word energy = 0;
   Word aim = 0;
   Word loX = INT32_MIN, hiX = INT32_MAX, loY = INT32_MIN, hiY = INT32_MAX;
+  // A shot or fuse whose size never changes: the gap of its reach box (see
+  // PrepareHits), fixed when it is made; -1 for every other munition.
+  Word wholeGap = -1;
 };

@@ -396,4 +396,56 @@ TEST_F(MunitionTest, ReachBoxLeavesOutOnlyRobotsNotHit) {
   EXPECT_GT(hit, 100000);
 }
 
+// A shot's or fuse's box is what MayReachWithin leaves out: offsets of
+// 2 (speed + |radius + 10|) + 8 or more along an axis, around the centre
+// truncated, while both truncate to below 2^22 in size; else nothing is left
+// out. Made once when the munition is made (shots do not grow) and the same
+// at every age and wherever the munition goes, an explosion's box included.
+TEST_F(MunitionTest, ShotBoxIsTheReachOfItsNextStep) {
+  constexpr UWord kNow = 30;
+  SetChronon(kNow);
+  constexpr Word kLimit = Word{1} << 22;
+  int boxed = 0, unboxed = 0;
+  for (unsigned type = 1; type < kMunitionNumbers; ++type) {
+    const MunitionRule& rule = MunitionRuleOf(type);
+    if (rule.shape != HitShape::kShot && rule.shape != HitShape::kFuse) continue;
+    for (Word energy : {1, 30, 2000000, 2100000})
+      for (Word aim : {0, 90, 180, 270, 37})
+        for (Word origin : {150, -7, kLimit - 20, -kLimit + 20, kLimit + 5})
+          for (Word shift = -22; shift <= 22; shift += 11) {
+            Munition m(1, kNow - 3, type, energy, aim, origin + shift, -origin - 2 * shift);
+            m.PrepareHits();
+            const Word cx = WordFromFloat(m.GetX()), cy = WordFromFloat(m.GetY());
+            const Word reach = static_cast<Word>(Munition::GetRadius(type, kNow - 3) + kRobotRadius);
+            const int64_t gap = 2 * (static_cast<int64_t>(m.GetSpeed()) + std::abs(reach)) + 8;
+            const bool box = cx > -kLimit && cx < kLimit && cy > -kLimit && cy < kLimit && gap < kLimit;
+            (box ? boxed : unboxed)++;
+            for (int64_t d : {int64_t{0}, gap - 1, gap, gap + 1}) {
+              for (int64_t sign : {-1, 1}) {
+                const Word px = static_cast<Word>(cx + sign * d), py = static_cast<Word>(cy + sign * d);
+                const bool out = box && d >= gap;
+                ASSERT_EQ(m.OutOfReach(px, cy), out) << type << " " << energy << " " << origin << " " << d;
+                ASSERT_EQ(m.OutOfReach(cx, py), out) << type << " " << energy << " " << origin << " " << d;
+              }
+            }
+            // A grenade's explosion hits nothing until its last chronon, and
+            // then takes the box of a blast.
+            if (rule.shape == HitShape::kFuse && aim == 0 && box) {
+              Word hx = 0, hy = 0;
+              Munition exploded = m;
+              exploded.Intersect(cx, cy + 12, 1, &hx, &hy);
+              ASSERT_EQ(exploded.GetType(), MUNITION_EXPLOSION);
+              ASSERT_TRUE(exploded.OutOfReach(cx, cy + 12));
+              SetChronon(kNow + 3);
+              exploded.PrepareHits();
+              ASSERT_FALSE(exploded.OutOfReach(cx, cy + 45));
+              ASSERT_FALSE(exploded.OutOfReach(cx - 45, cy));
+              SetChronon(kNow);
+            }
+          }
+  }
+  EXPECT_GT(boxed, 500);
+  EXPECT_GT(unboxed, 500);
+}
+
 }  // namespace
