@@ -39,6 +39,35 @@ class ReplayPlayer::Gate : public MessageSink, public ArenaView {
   ArenaView silent_;
 };
 
+namespace {
+
+// Keeps every event the battle tells and passes it on to the listener that
+// was installed, for as long as it lives.
+class EventKeeper : public BattleListener {
+ public:
+  explicit EventKeeper(std::vector<BattleEvent>& events)
+      : events_(events), previous_(TheArena.GetListener()) {
+    TheArena.SetListener(this);
+  }
+  ~EventKeeper() override { TheArena.SetListener(previous_); }
+  EventKeeper(const EventKeeper&) = delete;
+  EventKeeper& operator=(const EventKeeper&) = delete;
+
+  void OnBattleEvent(const BattleEvent& event) override {
+    events_.push_back(event);
+    if (previous_ != nullptr) previous_->OnBattleEvent(event);
+  }
+  void OnBattleRewound(UWord chronon) override {
+    if (previous_ != nullptr) previous_->OnBattleRewound(chronon);
+  }
+
+ private:
+  std::vector<BattleEvent>& events_;
+  BattleListener* previous_;
+};
+
+}  // namespace
+
 ReplayPlayer::ReplayPlayer(const Recording& recording, UWord snapshotEvery)
     : battle_(recording), snapshotEvery_(snapshotEvery > 0 ? snapshotEvery : 1) {}
 
@@ -53,6 +82,8 @@ void ReplayPlayer::RunChronon() {
 
 bool ReplayPlayer::Open(std::string& why) {
   Gate gate(icons_, false);
+  events_.clear();
+  EventKeeper keeper(events_);
   if (!battle_.Start(why)) return false;
   BattleTimeline t;
   StartTimeline(t);
@@ -73,7 +104,7 @@ bool ReplayPlayer::Open(std::string& why) {
   timeline_ = std::move(t);
   open_ = true;
   position_ = timeline_.chronons;
-  Go(0);
+  Go(0);  // (the keeper passes the rewind on)
   return true;
 }
 
@@ -91,6 +122,14 @@ void ReplayPlayer::Go(UWord chronon) {
   if (nearest >= snapshots_.size()) nearest = snapshots_.size() - 1;
   if (chronon < position_ || position_ < nearest * snapshotEvery_) {
     const Keep& keep = snapshots_[nearest];
+    // Going forward, the listener hears what the chronons skipped told (the
+    // arena's chronon is the one about to run, as each event's is).
+    BattleListener* listener = TheArena.GetListener();
+    if (chronon >= position_ && listener != nullptr) {
+      const UWord from = TheArena.GetChronon(), to = keep.arena.GetChronon();
+      for (const BattleEvent& event : events_)
+        if (event.chronon >= from && event.chronon < to) listener->OnBattleEvent(event);
+    }
     keep.arena.Restore(TheArena);
     position_ = static_cast<UWord>(nearest * snapshotEvery_);
     for (Word slot = 0; slot < static_cast<Word>(TheArena.GetNumRobots()); ++slot) {

@@ -18,7 +18,8 @@
 // runs the battle (as in a tournament): going back and forth would repeat
 // them; the program's other messages pass as ever. The installed arena view sees every icon change; it sees a
 // robot's explosion only when a single step forward reaches it, and after a seek every slot is shown with the
-// icon it had at that chronon.
+// icon it had at that chronon. The arena's battle listener is told every event up to the chronon shown, once:
+// going back tells it the battle was rewound, and a seek forward tells it the events it passes over.
 #pragma once
 
 #include <array>
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arena/events.h"
 #include "core/arena/snapshot.h"
 #include "core/record/recording.h"
 #include "core/record/replay.h"
@@ -70,6 +72,9 @@ class ReplayPlayer {
   void Go(UWord chronon);
 
   RecordedBattle battle_;
+  // Every battle event of the run through, in order: a seek that puts back a
+  // later snapshot tells the installed listener those it jumps over.
+  std::vector<BattleEvent> events_;
   UWord snapshotEvery_;
   BattleTimeline timeline_;
   std::vector<Keep> snapshots_;  // snapshots_[k] is the state after k * snapshotEvery_ chronons

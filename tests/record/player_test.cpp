@@ -9,8 +9,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/arena/events.h"
 #include "core/arena/globals.h"
 #include "core/arena/robomath.h"
 #include "core/documents/hardware.h"
@@ -213,6 +215,70 @@ TEST_F(Player, KeepsTheTimelineAndRepeatsNoEvent) {
   // The sink and the view are given back.
   Error("after");
   EXPECT_EQ(sink.messages.size(), 2u);
+}
+
+// Keeps the events told as the game's battle log does: a rewind forgets
+// those of its chronon and later.
+class EventLog : public BattleListener {
+ public:
+  EventLog() { TheArena.SetListener(this); }
+  ~EventLog() override { TheArena.SetListener(nullptr); }
+  void OnBattleEvent(const BattleEvent& event) override {
+    events.push_back({event.chronon, BattleEventLine(event)});
+  }
+  void OnBattleRewound(UWord chronon) override {
+    while (!events.empty() && events.back().first >= chronon) events.pop_back();
+  }
+  std::vector<std::pair<UWord, std::string>> events;  // chronon, line
+};
+
+// The events of `all` from chronons before `chronon`.
+std::vector<std::pair<UWord, std::string>> Before(const std::vector<std::pair<UWord, std::string>>& all,
+                                                  UWord chronon) {
+  std::vector<std::pair<UWord, std::string>> out;
+  for (const auto& e : all)
+    if (e.first < chronon) out.push_back(e);
+  return out;
+}
+
+// A listener that keeps the events (the game's battle log) holds, after any
+// seek or step, exactly the events the battle told before the chronon shown:
+// none twice, and none missing where a seek forward puts back a later
+// snapshot instead of running the chronons in between.
+TEST_F(Player, TellsTheListenerEveryEventUpToTheChrononShown) {
+  std::vector<std::pair<UWord, std::string>> straight;
+  {
+    EventLog log;
+    RecordedBattle battle(recording);
+    std::string why;
+    ASSERT_TRUE(battle.Start(why)) << why;
+    BattleEnd end(recording.maxChronons, recording.afterEnd);
+    for (;;) {
+      const UWord chronon = TheArena.GetChronon();
+      const bool goesOn = TheArena.SimulateChronon();
+      if (TheArena.GetChronon() == chronon) break;
+      if (!end.GoesOn(goesOn)) break;
+    }
+    TheArena.StopBattle();
+    straight = log.events;
+  }
+  ASSERT_GT(straight.size(), 20u);
+  EventLog log;
+  ReplayPlayer player(recording, 50);
+  std::string why;
+  ASSERT_TRUE(player.Open(why)) << why;
+  EXPECT_EQ(log.events, Before(straight, TheArena.GetChronon()));
+  const UWord length = player.GetLength();
+  for (UWord target :
+       {30u, 175u, 176u, length, 120u, 49u, 260u, 199u, length / 2, 3u, length - 1, 0u, length}) {
+    player.SeekTo(target);
+    ASSERT_EQ(log.events, Before(straight, TheArena.GetChronon())) << "seek to " << target;
+  }
+  player.SeekTo(90);
+  for (int k = 0; k < 60; ++k) ASSERT_TRUE(player.StepForward());
+  ASSERT_EQ(log.events, Before(straight, TheArena.GetChronon()));
+  for (int k = 0; k < 75; ++k) ASSERT_TRUE(player.StepBack());
+  EXPECT_EQ(log.events, Before(straight, TheArena.GetChronon()));
 }
 
 // A recording whose robot does not load is refused with the reason.
