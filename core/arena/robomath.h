@@ -207,9 +207,13 @@ inline Word WholeDegreeBearing(double east, double north) {
 // less than a degree off the true one, so a point this test leaves out is
 // more than 24 whole degrees off `facing`. cos^2 of 25 degrees is 0.8214:
 // below 0.82 the point is surely outside (the rounding here is far smaller).
-inline bool WellOffCourse(float east, float north, int facing) {
+// The same with the unit vector of `facing` given (CosineTable[facing] and
+// SineTable[facing] as doubles), for many points against one direction.
+inline bool WellOffCourse(float east, float north, double ux, double uy) {
   const double ex = east, ny = north;
-  const double ahead =
-      ex * static_cast<double>(CosineTable[facing]) - ny * static_cast<double>(SineTable[facing]);
+  const double ahead = ex * ux - ny * uy;
   return ahead < 0 || ahead * ahead < 0.82 * (ex * ex + ny * ny);
+}
+inline bool WellOffCourse(float east, float north, int facing) {
+  return WellOffCourse(east, north, CosineTable[facing], SineTable[facing]);
 }

@@ -58,7 +58,7 @@ void CPU::RangeOrigin(Word direction, Word* ox, Word* oy) const {
 
 bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
   const Word direction = WrapAdd(working.aim, working.scan);
-  const int64_t facing = (static_cast<int64_t>(direction) + 360) % 360;
+  const int64_t facing = CompassOfBearing(direction);  // (direction + 360) % 360
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
   const UWord maxRange = TheArena.GetMaxRange();
   uint64_t best = static_cast<uint64_t>(maxRange) * maxRange;
@@ -67,11 +67,12 @@ bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
   // direction (only for a facing of 0..359: an aim and a scan far out of
   // their ranges are left to the exact test).
   const bool coneTest = facing >= 0 && facing < 360;
+  const double ux = coneTest ? CosineTable[facing] : 0.0, uy = coneTest ? SineTable[facing] : 0.0;
   TheArena.ForEachMunition([&](const Munition& m) {
     // Impact flashes and grenade explosions are invisible.
     if (!m.Rule().onRadar) return;
     const float mx = m.GetX(), my = m.GetY();
-    if (coneTest && WellOffCourse(mx - x, y - my, static_cast<int>(facing))) return;
+    if (coneTest && WellOffCourse(mx - x, y - my, ux, uy)) return;
     int64_t bearing = WholeDegreeBearing(static_cast<double>(mx - x), static_cast<double>(y - my));
     bearing = CompassOfBearing(bearing);
     const int64_t off = std::llabs(facing - bearing);
@@ -100,7 +101,7 @@ Word CPU::BearingTo(Word tx, Word ty) const {
   const double dx = static_cast<double>(static_cast<int64_t>(tx) - working.x);
   const double dy = static_cast<double>(static_cast<int64_t>(working.y) - ty);
   const int64_t bearing = WholeDegreeBearing(dx, dy);
-  return static_cast<Word>((bearing + 359) % 360 + 1);
+  return static_cast<Word>(CompassOfBearing(bearing - 1) + 1);  // (bearing + 359) % 360 + 1
 }
 
 // The sight distance of the nearest robot on the range finder's line; 0 when
