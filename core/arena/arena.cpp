@@ -396,6 +396,7 @@ bool Arena::SimulateChronon() {
   for (UWord k = 0; k < numRobots && running; ++k) {
     currentRobot = static_cast<UWord>(order[k]);
     CPU& cpu = slots[currentRobot]->cpu;
+    if (cpu.IdleWhileDead()) continue;
     const UWord others = live - (cpu.IsAlive() ? 1 : 0);
     cpu.InitChronon(others);
     cpu.SimulateChronon();

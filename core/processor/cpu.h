@@ -126,6 +126,11 @@ class CPU {
   UWord GetTeam() const { return team; }
   void SetTeam(UWord t) { team = t; }
   bool IsAlive() const { return working.damage > 0; }
+  // A dead robot whose start of turn and turn would change nothing: InitChronon
+  // leaves a robot with a killer alone, SimulateChronon runs no dead robot
+  // that has a killer and sets only its count of instructions, to 0, unless
+  // it is stunned.
+  bool IdleWhileDead() const { return killer != 0 && !IsAlive() && (stunned != 0 || instructions == 0); }
   Word GetKiller() const { return working.damage <= 0 ? killer : 0; }
   UWord GetKilltime() const { return killer != 0 ? killTime : 0; }
   void SetKiller(Word code) { killer = code; }

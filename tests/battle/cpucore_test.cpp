@@ -299,4 +299,35 @@ TEST_F(CpuCoreTest, ErrorMessagesNameTheExecutingRobot) {
   EXPECT_EQ(sink.Texts(RecordedMessage::kRobotPrint), std::vector<std::string>{"Robot R1 prints 5"});
 }
 
+// A dead robot's start of turn and turn change nothing but its count of
+// instructions, set to 0 unless it is stunned; a robot that runs dead without
+// a killer (damage 0 that no hit took: hardware without damage) still runs
+// its turns.
+TEST_F(CpuCoreTest, TurnsOfDeadRobots) {
+  Add(IdleProgram());
+  Add({1, 2, Op(OP_END)});
+  Add(Nops(1000));
+  Start();
+  Committed(2).damage = 0;
+  TheArena.SimulateChronon();
+  EXPECT_NE(CPUInspector::Killer(Cpu(1)), 0);
+  EXPECT_EQ(CPUInspector::Instructions(Cpu(1)), 3);
+  EXPECT_EQ(CPUInspector::Killer(Cpu(2)), 0);
+  EXPECT_FALSE(Cpu(2).IsAlive());
+  for (int chronon = 0; chronon < 3; ++chronon) {
+    CPUInspector::Instructions(Cpu(2)) = 0;
+    TheArena.SimulateChronon();
+    EXPECT_EQ(CPUInspector::Instructions(Cpu(1)), 0);
+    EXPECT_GT(CPUInspector::Instructions(Cpu(2)), 0);
+  }
+  CPUInspector::Instructions(Cpu(1)) = 7;
+  CPUInspector::Stunned(Cpu(1)) = 2;
+  TheArena.SimulateChronon();
+  EXPECT_EQ(CPUInspector::Instructions(Cpu(1)), 7);
+  CPUInspector::Stunned(Cpu(1)) = 0;
+  TheArena.SimulateChronon();
+  EXPECT_EQ(CPUInspector::Instructions(Cpu(1)), 0);
+  EXPECT_EQ(Cpu(0).GetDamage(), 100);
+}
+
 }  // namespace
