@@ -75,9 +75,10 @@ Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a);
 // As c^2 + s^2 < 1 + 2e-7, T^2 < 1.0000002 d2 and |Q| < 1.0000002 d2 for the
 // exact Q = r2 - d2 + T^2. Rounding t (1 u), t^2 (1 u) and the sum (1 u)
 // leaves q within 4.01 u d2 of Q, RayDistance's within 4.01 v d2: the two lie
-// less than 4.02 u d2 apart, well inside e = 8 u d2. So q <= -e means that
-// RayDistance's q is negative too, and lo = q - e, hi = q + e (each rounded:
-// at most 1.01 u d2 more) bracket its q by 2.9 u d2 or more, which covers the
+// less than 4.02 u d2 apart, well inside e = 8 u d2. So hi = q + e <= 0
+// (rounded, exactly where q <= -e) means that RayDistance's q is negative
+// too, and lo = q - e and hi (each rounded: at most 1.01 u d2 more) bracket
+// its q by 2.9 u d2 or more, which covers the
 // rounding of the double square roots (2 u relative) and of the extended one
 // (2 v) with room to spare: where sqrt(lo) and sqrt(hi) round to the same
 // float, RayDistance's root rounds to it too (rounding is monotonic). Last,
@@ -102,8 +103,9 @@ class Ray {
     if (t < 0) return 0;  // the centre is behind the start
     const double q = (r2 - d2) + t * t;
     const double e = d2 * kSquareMargin;
-    if (q <= -e) return 0;  // the ray passes beside the circle
-    const double lo = q - e, hi = q + e;
+    const double hi = q + e;
+    if (hi <= 0) return 0;  // the ray passes beside the circle
+    const double lo = q - e;
     if (lo > 0) {
       const float root = static_cast<float>(std::sqrt(lo));
       if (root == static_cast<float>(std::sqrt(hi))) {
