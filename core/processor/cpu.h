@@ -336,15 +336,22 @@ class CPU {
   // when the robot has died (no such interrupt, or the stack was empty).
   bool PopInterrupt(int* number);
 
+  // StoreComputed's cases that call out, kept out of line so that the
+  // others run without saving registers: the range and/or radar interrupts'
+  // conditions evaluated (CheckInterrupt) after the turret or a sensor
+  // turned, and the program's own picture (nikpmup).
+  [[gnu::noinline]] void CheckSightInterrupts(bool range, bool radar);
+  [[gnu::noinline]] void ShowOwnIcon();
+
   // Register writes that pay with energy (registers.cpp).
   void Jump(Word* position, Word value);
   void SetSpeed(Word* speed, Word value);
   void SetShield(Word value);
   // Fires munition `type` with `value` energy; a robot without the weapon
   // dies with `missing`.
-  void FireWeapon(unsigned type, bool equipped, const char* missing, Word value);
-  void FireHellbore(Word value);
-  void FireReflector(Word value);
+  [[gnu::noinline]] void FireWeapon(unsigned type, bool equipped, const char* missing, Word value);
+  [[gnu::noinline]] void FireHellbore(Word value);
+  [[gnu::noinline]] void FireReflector(Word value);
 
   // The range finder's origin: 10 units off the robot's centre (sensors.cpp).
   void RangeOrigin(Word direction, Word* ox, Word* oy) const;

@@ -167,18 +167,22 @@ void CPU::Store(Word reg, Word value) {
 
 void CPU::StoreComputed(int n, Word value) {
   switch (n) {
+    // The range and radar conditions hold only with interrupts enabled and
+    // the robot not blinded: otherwise their evaluation is false, set here.
     case REG_AIM:
       working.aim = ReduceAim(value);
-      CheckInterrupt(INT_RANGE);
-      CheckInterrupt(INT_RADAR);
+      if (intEnabled && blind <= 0) return CheckSightInterrupts(true, true);
+      intPending[INT_RANGE] = intPending[INT_RADAR] = false;
       return;
     case REG_LOOK:
       working.look = ReduceOffset(value);
-      CheckInterrupt(INT_RANGE);
+      if (intEnabled && blind <= 0) return CheckSightInterrupts(true, false);
+      intPending[INT_RANGE] = false;
       return;
     case REG_SCAN:
       working.scan = ReduceOffset(value);
-      CheckInterrupt(INT_RADAR);
+      if (intEnabled && blind <= 0) return CheckSightInterrupts(false, true);
+      intPending[INT_RADAR] = false;
       return;
     case REG_FOLLOW:  // unchecked: the follow sensor reads 0 for no robot
       follow = value;
@@ -255,13 +259,21 @@ void CPU::StoreComputed(int n, Word value) {
       FireReflector(value);
       return;
     case REG_NIKPMUP:
-      // The program's own picture, for the rest of the battle.
-      view::SetIcon(static_cast<Word>(TheArena.GetCurrentRobot()), NikpmupIcon());
-      iconOverride = -2;
-      return;
+      return ShowOwnIcon();
     default:  // read-only registers, interrupt names, x and y
       return;
   }
+}
+
+void CPU::CheckSightInterrupts(bool range, bool radar) {
+  if (range) CheckInterrupt(INT_RANGE);
+  if (radar) CheckInterrupt(INT_RADAR);
+}
+
+// The program's own picture, for the rest of the battle.
+void CPU::ShowOwnIcon() {
+  view::SetIcon(static_cast<Word>(TheArena.GetCurrentRobot()), NikpmupIcon());
+  iconOverride = -2;
 }
 
 // A jump: at most 30 units, 2 energy per unit, immediate; walls are enforced

@@ -98,6 +98,51 @@ TEST_F(ProcessorTest, AimWriteEvaluatesRange) {
   EXPECT_EQ(Prints(0), std::vector<Word>{2});
 }
 
+// A write to aim evaluates range and radar, to look range, to scan radar; each
+// evaluation sets its flag to the condition, which holds only with interrupts
+// enabled and the robot not blinded, and leaves the other flag alone. Robot 1
+// stands 90 away to the right and robot 0's own bullet 27 away, so a turret
+// pointing right (aim 90 plus an offset of 0) meets both conditions and one
+// pointing left neither.
+TEST_F(ProcessorTest, SensorWritesEvaluateTheirConditionsOnly) {
+  AddSource("20 fire' store halt jump");
+  AddSource("halt jump");
+  Start();
+  Place(0, 100, 150);
+  Place(1, 200, 160);
+  Run(1);
+  ASSERT_EQ(TheArena.GetMunitionCount(), 1u);
+  CPU& cpu = Cpu(0);
+  bool* pending = CPUInspector::IntPending(cpu);
+  const RobotState kept = CPUInspector::Working(cpu);
+  struct Write {
+    int reg;
+    bool range, radar;  // the conditions it evaluates
+  };
+  const Write writes[] = {{REG_AIM, true, true}, {REG_LOOK, true, false}, {REG_SCAN, false, true}};
+  int met = 0;
+  for (const Write& w : writes)
+    for (bool right : {true, false})
+      for (bool enabled : {true, false})
+        for (Word blind : {0, 1})
+          for (bool before : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "register " << w.reg << " right " << right << " enabled "
+                                            << enabled << " blind " << blind << " pending before " << before);
+            SetCurrent(0);
+            CPUInspector::Working(cpu) = kept;
+            CPUInspector::IntEnabled(cpu) = enabled;
+            CPUInspector::Blind(cpu) = blind;
+            pending[INT_RANGE] = pending[INT_RADAR] = before;
+            const Word value = w.reg == REG_AIM ? (right ? 90 : 270) : (right ? 0 : 180);
+            cpu.Store(bytecode::RegisterWord(w.reg), value);
+            const bool condition = enabled && blind == 0 && right;
+            met += condition;
+            EXPECT_EQ(pending[INT_RANGE], w.range ? condition : before);
+            EXPECT_EQ(pending[INT_RADAR], w.radar ? condition : before);
+          }
+  EXPECT_EQ(met, 6);
+}
+
 // Range compares unsigned: a negative parameter lies above every distance;
 // a parameter at or below the distance does not hold.
 TEST_F(ProcessorTest, RangeParameterIsUnsigned) {
