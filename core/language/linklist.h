@@ -6,7 +6,10 @@
 //   - list_remove destroys the node at the cursor and moves the cursor to its
 //     successor, else its predecessor, else to none.
 // The arena's munition loop relies on this movement. The list owns its nodes
-// and holds each element by value (a copy made on insertion).
+// and holds each element by value (a copy made on insertion). A removed node
+// is kept for the next insertion, so a list that shrinks and grows again
+// allocates only beyond the most nodes it held since it was last cleared;
+// list_clear gives every node back.
 #pragma once
 
 #include <cstdio>
@@ -68,13 +71,20 @@ class LinkList {
     return cursor->data;
   }
 
-  // False only when the node cannot be allocated; the list is then unchanged.
+  // False only when no node is kept and none can be allocated; the list is
+  // then unchanged.
   bool list_insert(const T& item) {
-    Node* node = nullptr;
-    try {
-      node = new Node(item);
-    } catch (const std::bad_alloc&) {
-      return false;
+    Node* node = spare;
+    if (node != nullptr) {
+      ::new (static_cast<void*>(&node->data)) T(item);
+      spare = node->next;
+      node->next = nullptr;
+    } else {
+      try {
+        node = new Node(item);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
     }
     if (cursor == nullptr) {
       node->next = head;
@@ -112,16 +122,21 @@ class LinkList {
     else
       tail = node->prev;
     cursor = node->next != nullptr ? node->next : node->prev;
-    delete node;
+    node->data.~T();
+    node->prev = nullptr;
+    node->next = spare;
+    spare = node;
     --count;
   }
 
+  // Removes every element and frees every node, the kept ones included.
   void list_clear() {
     while (head != nullptr) {
       cursor = head;
       list_remove();
     }
     cursor = nullptr;
+    while (spare != nullptr) delete std::exchange(spare, spare->next);
   }
 
   unsigned long list_length() const { return count; }
@@ -140,9 +155,13 @@ class LinkList {
   void restore_cursor(Mark m) { cursor = static_cast<Node*>(const_cast<void*>(m.node)); }
 
  private:
+  // A kept node holds no element: data lives from insertion to removal.
   struct Node {
     explicit Node(const T& item) : data(item) {}
-    T data;
+    ~Node() {}
+    union {
+      T data;
+    };
     Node* next = nullptr;
     Node* prev = nullptr;
   };
@@ -157,6 +176,7 @@ class LinkList {
     cursor = mark;
   }
   void Steal(LinkList& other) {
+    spare = std::exchange(other.spare, nullptr);
     head = std::exchange(other.head, nullptr);
     tail = std::exchange(other.tail, nullptr);
     cursor = std::exchange(other.cursor, nullptr);
@@ -166,5 +186,7 @@ class LinkList {
   Node* head = nullptr;
   Node* tail = nullptr;
   Node* cursor = nullptr;
+  // Removed nodes kept for reuse, linked through next.
+  Node* spare = nullptr;
   unsigned long count = 0;
 };

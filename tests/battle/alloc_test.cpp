@@ -1,6 +1,8 @@
-// The chronon loop allocates nothing but the list nodes of new munitions.
-// This test program's operator new counts (and sizes) every allocation made
-// while counting is switched on.
+// The chronon loop allocates nothing but the list nodes of new munitions, and
+// those only while the list holds more munitions than ever before in the
+// battle (removed nodes are kept for new munitions). This test program's
+// operator new counts (and sizes) every allocation made while counting is
+// switched on.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -66,13 +68,21 @@ class AllocationTest : public BattleTest {
     BattleTest::SetUp();
     gNodeSize = sizeof(NodeShape);
   }
-  // Runs chronons with counting on; returns the allocations made.
-  int Count(int chronons) {
+  // Runs chronons with counting on; returns the allocations made. Counts in
+  // made the munitions seen in the list at the end of the chronon they were
+  // made in (all but those gone at once).
+  int Count(int chronons, int* made = nullptr) {
     gAllocations = 0;
     gOtherSizes = 0;
-    gCounting = true;
-    for (int i = 0; i < chronons; ++i) TheArena.SimulateChronon();
-    gCounting = false;
+    int seen = 0;
+    for (int i = 0; i < chronons; ++i) {
+      gCounting = true;
+      TheArena.SimulateChronon();
+      gCounting = false;
+      const UWord now = TheArena.GetChronon();
+      for (const Munition& m : MunitionList()) seen += m.GetTime() + 1 == now;
+    }
+    if (made != nullptr) *made = seen;
     return gAllocations;
   }
 };
@@ -90,8 +100,12 @@ TEST_F(AllocationTest, BusyBattleAllocatesOnlyMunitionNodes) {
     TheArena.AddRobot(robot);
   }
   Start(99);
-  int allocations = Count(300);
-  EXPECT_GT(allocations, 50);  // robots fired, munitions hit
+  int made = 0;
+  const int allocations = Count(300, &made);
+  EXPECT_GT(made, 50);  // robots fired, munitions hit
+  EXPECT_GT(allocations, 0);
+  // Spent munitions' nodes went to new ones.
+  EXPECT_LT(allocations, made / 2);
   EXPECT_EQ(gOtherSizes.load(), 0);
   EXPECT_TRUE(sink.Texts(RecordedMessage::kRobotError).empty());
 }
@@ -99,6 +113,8 @@ TEST_F(AllocationTest, BusyBattleAllocatesOnlyMunitionNodes) {
 TEST_F(AllocationTest, AHitWithoutRoomForItsFlashStillSpendsOnlyItsMunition) {
   // A bullet that strikes when no node is left for the impact flash is
   // removed all the same, once, and the munitions beside it stay untouched.
+  // (Starting a battle gives every kept node back, so the flash needs a new
+  // one.)
   for (bool bulletFirst : {false, true}) {
     ClearArena();
     Add();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,33 @@ TEST(LinkList, CopyIsDeepAndKeepsCursorIndex) {
   copy.get_data() = "changed";
   EXPECT_EQ(list.get_data(), "b");
   EXPECT_EQ(copy.list_length(), 3u);
+}
+
+TEST(LinkList, RemovedNodeIsReusedAndItsElementDestroyedAtOnce) {
+  LinkList<std::shared_ptr<int>> list;
+  auto first = std::make_shared<int>(1);
+  list.list_insert(first);
+  list.list_insert(std::make_shared<int>(2));
+  list.first();
+  const void* node = &list.get_data();
+  list.list_remove();
+  EXPECT_EQ(first.use_count(), 1);  // not kept alive by the kept node
+  ASSERT_TRUE(list.list_insert(std::make_shared<int>(3)));
+  EXPECT_EQ(&list.get_data(), node);
+  std::vector<int> values;
+  for (list.first(); list.is_item(); list.next()) values.push_back(*list.get_data());
+  EXPECT_EQ(values, (std::vector<int>{2, 3}));
+  // Removed and kept nodes go with a clear; the list works on.
+  list.first();
+  list.list_remove();
+  list.list_clear();
+  EXPECT_EQ(list.list_length(), 0u);
+  list.list_insert(first);
+  EXPECT_EQ(first.use_count(), 2);
+  LinkList<std::shared_ptr<int>> moved(std::move(list));
+  moved.first();
+  moved.list_remove();
+  EXPECT_EQ(first.use_count(), 1);
 }
 
 TEST(LinkListDeathTest, DataWithoutCursorStops) {
