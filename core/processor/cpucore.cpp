@@ -174,11 +174,12 @@ void CPU::InitChronon() { InitChronon(TheArena.GetLiveRobots() - (IsAlive() ? 1 
 
 void CPU::InitChronon(UWord liveOthers) {
   if (killer != 0) return;
+  // The arena is never less than kMinSize wide and high, so a coordinate lies
+  // within 0..width exactly when it does as an unsigned number.
   const Word width = TheArena.GetWidth(), height = TheArena.GetHeight();
-  if (committed.x < 0) committed.x = 0;
-  if (committed.x > width) committed.x = width;
-  if (committed.y < 0) committed.y = 0;
-  if (committed.y > height) committed.y = height;
+  if (__builtin_expect(Unsigned(committed.x) > Unsigned(width), 0)) committed.x = committed.x < 0 ? 0 : width;
+  if (__builtin_expect(Unsigned(committed.y) > Unsigned(height), 0))
+    committed.y = committed.y < 0 ? 0 : height;
   working = committed;
 
   instructions = 0;
@@ -202,7 +203,9 @@ void CPU::InitChronon(UWord liveOthers) {
     robotsAlive = live;
   }
 
-  if (iconOverride == -1) {
+  // The automatic icon: with the shield as when the icon was last chosen and
+  // no passing icon to reset there is nothing to do.
+  if (iconOverride == -1 && (committed.shield != iconShield || iconDirty)) {
     bool shieldChanged = (committed.shield == 0) != (iconShield == 0);
     if (shieldChanged || iconDirty) ShowIcon(committed.shield != 0 ? -kRoleShieldsUp : -kRoleShieldsDown);
     iconShield = committed.shield;

@@ -20,6 +20,7 @@ struct CPUInspector {
   static bool& FriendCollision(CPU& c) { return c.friendCollision; }
   static Word& IconOverride(CPU& c) { return c.iconOverride; }
   static bool& IconDirty(CPU& c) { return c.iconDirty; }
+  static Word& IconShield(CPU& c) { return c.iconShield; }
   static Word& Killer(CPU& c) { return c.killer; }
   static UWord& KillTime(CPU& c) { return c.killTime; }
   static bool* IntPending(CPU& c) { return c.intPending; }

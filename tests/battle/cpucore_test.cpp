@@ -291,6 +291,66 @@ TEST_F(CpuCoreTest, PositionIsClampedIntoTheArenaAtTheStartOfATurn) {
   EXPECT_EQ(Cpu(0).GetYPosition(), 300);
 }
 
+// Each coordinate is clamped into 0..its own side of the arena (400 wide,
+// 300 high here), from the word's ends to just past the sides.
+TEST_F(CpuCoreTest, EachCoordinateIsClampedIntoItsOwnSide) {
+  TheArena.SetWidth(400);
+  Add();
+  Start();
+  struct Case {
+    Word at, x, y;  // the coordinate, and what it becomes along x and along y
+  };
+  const Case cases[] = {{INT32_MIN, 0, 0}, {-400, 0, 0},    {-1, 0, 0},      {0, 0, 0},
+                        {1, 1, 1},         {299, 299, 299}, {300, 300, 300}, {301, 301, 300},
+                        {399, 399, 300},   {400, 400, 300}, {401, 400, 300}, {INT32_MAX, 400, 300}};
+  for (const Case& c : cases)
+    for (bool alongX : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.at << (alongX ? " along x" : " along y"));
+      Place(0, alongX ? c.at : 150, alongX ? 150 : c.at);
+      SetCurrent(0);
+      Cpu(0).InitChronon();
+      EXPECT_EQ(Cpu(0).GetXPosition(), alongX ? c.x : 150);
+      EXPECT_EQ(Cpu(0).GetYPosition(), alongX ? 150 : c.y);
+      EXPECT_EQ(CPUInspector::Working(Cpu(0)).x, Cpu(0).GetXPosition());
+      EXPECT_EQ(CPUInspector::Working(Cpu(0)).y, Cpu(0).GetYPosition());
+    }
+}
+
+// The automatic icon at the start of a turn: shown again when the shield
+// went up from 0 or down to 0 since it was chosen, or when a passing icon
+// (iconDirty) shows; a program's own icon stays.
+TEST_F(CpuCoreTest, ShieldIconIsShownWhenTheShieldGoesUpOrDownOrAPassingIconShows) {
+  Add();
+  Start();
+  struct Case {
+    Word override, iconShield, shield;
+    bool dirty, shown;
+  };
+  const Case cases[] = {
+      {-1, 0, 0, false, false}, {-1, 0, 0, true, true},   {-1, 0, 5, false, true},  {-1, 5, 7, false, false},
+      {-1, 7, 5, false, false}, {-1, 5, 0, false, true},  {-1, 5, 5, true, true},   {-1, 5, 5, false, false},
+      {-1, -3, 0, false, true}, {-1, 0, -3, false, true}, {-2, 0, 5, false, false}, {-2, 5, 5, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "override " << c.override << " icon shield " << c.iconShield
+                                    << " shield " << c.shield << " dirty " << c.dirty);
+    CPU& cpu = Cpu(0);
+    CPUInspector::IconOverride(cpu) = c.override;
+    CPUInspector::IconShield(cpu) = c.iconShield;
+    CPUInspector::IconDirty(cpu) = c.dirty;
+    Committed(0).shield = c.shield;
+    RecordingView view;
+    ArenaView* previous = view::SetArenaView(&view);
+    SetCurrent(0);
+    cpu.InitChronon();
+    view::SetArenaView(previous);
+    EXPECT_EQ(view.calls.size(), c.shown ? 1u : 0u);
+    const bool automatic = c.override == -1;
+    EXPECT_EQ(CPUInspector::IconShield(cpu), automatic ? c.shield : c.iconShield);
+    EXPECT_EQ(CPUInspector::IconDirty(cpu), automatic ? false : c.dirty);
+  }
+}
+
 TEST_F(CpuCoreTest, ErrorMessagesNameTheExecutingRobot) {
   Add(IdleProgram());
   Add({5, Op(OP_PRINT), Op(OP_SYNC), Op(OP_END)});
