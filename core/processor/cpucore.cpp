@@ -192,9 +192,12 @@ void CPU::InitChronon(UWord liveOthers) {
   // robot not blinded, and look at nothing otherwise.
   intPending[INT_COLLISION] = robotCollision;
   intPending[INT_WALL] = wallCollision;
-  const bool sensing = intEnabled && blind <= 0;
-  intPending[INT_RANGE] = sensing && RangeCondition();
-  intPending[INT_RADAR] = sensing && RadarCondition();
+  if (__builtin_expect(intEnabled && blind <= 0, 0)) {
+    intPending[INT_RANGE] = RangeCondition();
+    intPending[INT_RADAR] = RadarCondition();
+  } else {
+    intPending[INT_RANGE] = intPending[INT_RADAR] = false;
+  }
   intPending[INT_CHRONON] = TheArena.GetChronon() >= Unsigned(intParam[INT_CHRONON]);
   const UWord live = liveOthers + (IsAlive() ? 1 : 0);
   if (live < robotsAlive) {

@@ -245,17 +245,9 @@ void CPU::StoreComputed(int n, Word value) {
       FireWeapon(MUNITION_STUNNER, hardware.stunners, "Stunners not equipped", value);
       return;
     case REG_HELLBORE:
-      if (!hardware.hellbores) {
-        Fail("Hellbores not equipped");
-        return;
-      }
       FireHellbore(value);
       return;
     case REG_REFLECTOR:
-      if (!hardware.reflectors) {
-        Fail("Reflectors not equipped");
-        return;
-      }
       FireReflector(value);
       return;
     case REG_NIKPMUP:
@@ -345,8 +337,13 @@ void CPU::FireWeapon(unsigned type, bool equipped, const char* missing, Word val
   working.energy = ToWord(static_cast<int64_t>(working.energy) - e);
 }
 
-// A hellbore takes at most its cap of energy; below its minimum it does not fire.
+// A hellbore takes at most its cap of energy; below its minimum it does not
+// fire. A robot without hellbores dies of the write, whatever the value.
 void CPU::FireHellbore(Word value) {
+  if (!hardware.hellbores) {
+    Fail("Hellbores not equipped");
+    return;
+  }
   const MunitionRule& rule = MunitionRuleOf(MUNITION_HELLBORE);
   if (value <= 0) return;
   int64_t e = value > rule.energyCap ? rule.energyCap : value;
@@ -356,8 +353,13 @@ void CPU::FireHellbore(Word value) {
   working.energy = ToWord(static_cast<int64_t>(working.energy) - e);
 }
 
-// A reflector's value is its speed, not its energy: it always costs the same.
+// A reflector's value is its speed, not its energy: it always costs the
+// same. A robot without reflectors dies of the write, whatever the value.
 void CPU::FireReflector(Word value) {
+  if (!hardware.reflectors) {
+    Fail("Reflectors not equipped");
+    return;
+  }
   if (value <= 0) return;
   if (hardware.nonegenergy && working.energy == 0) return;
   TheArena.AddMunition(MUNITION_REFLECTOR, value, working.aim);

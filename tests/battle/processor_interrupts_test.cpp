@@ -143,6 +143,40 @@ TEST_F(ProcessorTest, SensorWritesEvaluateTheirConditionsOnly) {
   EXPECT_EQ(met, 6);
 }
 
+// The start of a turn evaluates range and radar too, after the blindness
+// has worn off by one chronon: true only with interrupts enabled, the robot
+// no longer blinded and the turret pointing at robot 1 and the bullet.
+TEST_F(ProcessorTest, TurnStartEvaluatesTheSightConditions) {
+  AddSource("20 fire' store halt jump");
+  AddSource("halt jump");
+  Start();
+  Place(0, 100, 150);
+  Place(1, 200, 160);
+  Run(1);
+  ASSERT_EQ(TheArena.GetMunitionCount(), 1u);
+  CPU& cpu = Cpu(0);
+  bool* pending = CPUInspector::IntPending(cpu);
+  int met = 0;
+  for (bool right : {true, false})
+    for (bool enabled : {true, false})
+      for (Word blind : {0, 1, 2})
+        for (bool before : {true, false}) {
+          SCOPED_TRACE(testing::Message() << "right " << right << " enabled " << enabled << " blind " << blind
+                                          << " pending before " << before);
+          SetCurrent(0);
+          Committed(0).aim = right ? 90 : 270;
+          CPUInspector::IntEnabled(cpu) = enabled;
+          CPUInspector::Blind(cpu) = blind;
+          pending[INT_RANGE] = pending[INT_RADAR] = before;
+          cpu.InitChronon();
+          const bool condition = enabled && blind <= 1 && right;
+          met += condition;
+          EXPECT_EQ(pending[INT_RANGE], condition);
+          EXPECT_EQ(pending[INT_RADAR], condition);
+        }
+  EXPECT_EQ(met, 4);
+}
+
 // Range compares unsigned: a negative parameter lies above every distance;
 // a parameter at or below the distance does not hold.
 TEST_F(ProcessorTest, RangeParameterIsUnsigned) {
