@@ -182,7 +182,6 @@ void CPU::InitChronon(UWord liveOthers) {
     committed.y = committed.y < 0 ? 0 : height;
   working = committed;
 
-  instructions = 0;
   if (stuck > 0) --stuck;
   if (blind > 0) --blind;
 
@@ -214,6 +213,7 @@ void CPU::InitChronon(UWord liveOthers) {
     iconShield = committed.shield;
     iconDirty = false;
   }
+  instructions = 0;
 }
 
 void CPU::SimulateChronon() {

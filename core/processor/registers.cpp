@@ -286,6 +286,18 @@ void CPU::SetSpeed(Word* speed, Word value) {
   const int64_t oldSize = std::llabs(old);
   int64_t energy = working.energy;
   const bool guard = hardware.nonegenergy;
+  if (!guard) {
+    // The cases below in one formula, with g = |next| - |old| the speed
+    // gained: the same direction costs 2g when speeding up and gives back -g
+    // otherwise (g + max(g, 0)); a new direction costs 2|next| - |old|
+    // (g + |next|). Where one speed is 0 both formulas agree, so the
+    // direction may be told by the sign bits alone.
+    const int64_t gained = std::llabs(next) - oldSize;
+    const int64_t extra = (next ^ old) >= 0 ? (gained > 0 ? gained : 0) : std::llabs(next);
+    working.energy = ToWord(energy - gained - extra);
+    *speed = static_cast<Word>(next);
+    return;
+  }
   if (Sign(next) == Sign(old)) {
     if (std::llabs(next) > oldSize) {  // speeding up
       if (guard && 2 * (std::llabs(next) - oldSize) > energy) next = Sign(next) * (oldSize + Half(energy));

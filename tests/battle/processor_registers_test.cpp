@@ -218,6 +218,57 @@ TEST_F(ProcessorTest, WeaponFlagsOfThe450Rules) {
   }
 }
 
+// A speed write against the rule written out case by case: the same
+// direction pays 2 a unit gained and gets 1 back a unit given up; a new
+// direction gets the old speed back and pays 2 a unit of the new; with the
+// energy guard the new speed is cut to what the energy pays for. Every
+// value -25..25 over every old speed -25..25, at energies around 0, the
+// guard's cuts and the word's ends, with and without the guard.
+TEST_F(ProcessorTest, SpeedWritesPayByTheRule) {
+  auto sign = [](int64_t v) -> int64_t { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+  auto expected = [&](Word value, Word old, Word energyBefore, bool guard, Word* speed) {
+    int64_t next = value < -20 ? -20 : value > 20 ? 20 : value;
+    const int64_t oldSize = old < 0 ? -int64_t{old} : old;
+    int64_t energy = energyBefore;
+    auto size = [](int64_t v) { return v < 0 ? -v : v; };
+    if (sign(next) == sign(old)) {
+      if (size(next) > oldSize) {
+        if (guard && 2 * (size(next) - oldSize) > energy) next = sign(next) * (oldSize + energy / 2);
+        energy -= 2 * (size(next) - oldSize);
+      } else {
+        energy += oldSize - size(next);
+      }
+    } else {
+      if (guard && 2 * size(next) - oldSize > energy) next = sign(next) * ((energy + oldSize) / 2);
+      energy = energy + oldSize - 2 * size(next);
+    }
+    *speed = static_cast<Word>(next);
+    return static_cast<Word>(static_cast<UWord>(static_cast<uint64_t>(energy)));
+  };
+  AddSource("halt jump");
+  Start();
+  CPU& cpu = Cpu(0);
+  const Word energies[] = {INT32_MIN, -201, -1, 0, 1, 2, 3, 9, 10, 11, 39, 40, 41, 100, INT32_MAX};
+  for (bool guard : {false, true})
+    for (Word energy : energies)
+      for (Word old = -25; old <= 25; ++old)
+        for (Word value = -25; value <= 25; ++value) {
+          SCOPED_TRACE(testing::Message()
+                       << "guard " << guard << " energy " << energy << " old " << old << " value " << value);
+          SetCurrent(0);
+          CPUInspector::Hardware(cpu).nonegenergy = guard;
+          RobotState& w = CPUInspector::Working(cpu);
+          w.damage = 100;
+          w.energy = energy;
+          w.speedy = old;
+          cpu.Store(bytecode::RegisterWord(REG_SPEEDY), value);
+          Word speed = 0;
+          const Word after = expected(value, old, energy, guard, &speed);
+          ASSERT_EQ(w.speedy, speed);
+          ASSERT_EQ(w.energy, after);
+        }
+}
+
 // Without the guard a robot may spend below 0; it then runs nothing more
 // this chronon and resumes once regeneration has brought it back to 0.
 TEST_F(ProcessorTest, SpendingBelowZeroStopsTheRobot) {
