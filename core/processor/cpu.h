@@ -296,9 +296,17 @@ class CPU {
   // below `bound` (earlier index on a tie); -1 if none. skipTeammates passes
   // over robots of this robot's non-zero team. Writes the distance found.
   Word FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTeammates, UWord* distance);
+  // What the radar sees: the truncated squared distance of the nearest
+  // munition in its cone and that munition's velocity.
+  struct RadarSight {
+    UWord sqrDistance = 0;
+    float speedX = 0, speedY = 0;
+  };
   // Radar cone: the nearest visible munition within 19 degrees of aim + scan;
-  // false if none. Writes a copy and its truncated squared distance.
-  bool FindInRadar(Munition* found, UWord* sqrDistance);
+  // false if none.
+  bool FindInRadar(RadarSight* sight);
+  // FindInRadar, remembered within a turn (see SensorMemo).
+  bool LookInRadar(RadarSight* sight);
   // 0.5 - (uy * px + ux * py), truncated, for a velocity seen along `direction`.
   Word PerpendicularSpeed(float vx, float vy, Word direction) const;
   // The compass bearing to (tx, ty) as 1..360 (straight up gives 360).
@@ -319,6 +327,8 @@ class CPU {
   [[gnu::noinline]] Word ReadDeflection();
   [[gnu::noinline]] Word ReadApproach();
   [[gnu::noinline]] Word ReadNearest();
+  // The bearing ReadNearest gives when the robot is not blinded.
+  Word FindNearest();
   [[gnu::noinline]] Word ReadFollow();
 
   // ====== Members added with the operators, registers, sensors and interrupts ======
@@ -397,6 +407,40 @@ class CPU {
   Word vector[kVectorSize] = {};
   Word teamMemory[kTeamMemorySize] = {};
   Word history[kHistorySize] = {};
+
+  // Sensor readings remembered within one plain turn. A robot's program often
+  // reads a sensor several times in a row ("range 0 > range 200 < and"): in
+  // its own turn nothing the sensors look at changes but what the robot does
+  // itself, so a reading is given again while the robot stands where it
+  // stood, looks where it looked and (for the radar) has fired nothing since.
+  // sensorTurn is odd during a plain turn (CPU::SimulateChronon) and even
+  // otherwise; a reading made outside a plain turn (the debugger, the
+  // interrupt conditions at a chronon's start) neither uses nor fills a memo.
+  struct SensorMemo {
+    uint64_t turn = 0;   // sensorTurn when made
+    Word x = 0, y = 0;   // the robot's working position then
+    Word direction = 0;  // aim + look or aim + scan
+  };
+  bool InPlainTurn() const { return (sensorTurn & 1) != 0; }
+  bool Remembers(const SensorMemo& memo, Word direction) const {
+    return memo.turn == sensorTurn && InPlainTurn() && memo.x == working.x && memo.y == working.y &&
+           memo.direction == direction;
+  }
+  void Remember(SensorMemo* memo, Word direction) const {
+    memo->turn = sensorTurn;
+    memo->x = working.x;
+    memo->y = working.y;
+    memo->direction = direction;
+  }
+  uint64_t sensorTurn = 0;
+  SensorMemo rangeMemo;
+  Word rangeValue = 0;
+  SensorMemo nearestMemo;  // direction 0
+  Word nearestValue = 0;
+  SensorMemo radarMemo;
+  UWord radarMunitions = 0;  // the munitions in the arena then: a turn only adds some
+  bool radarAny = false;
+  RadarSight radarSight;
 
   // The debugger's probe (null for every robot but the debuggee), and
   // whether it suspended the turn before the word at pc.

@@ -219,10 +219,12 @@ void CPU::InitChronon(UWord liveOthers) {
 void CPU::SimulateChronon() {
   if (stunned != 0) return;
   instructions = 0;
+  ++sensorTurn;  // odd: a plain turn (see SensorMemo)
   if (IsAlive())
     RunTurn<true, false>();
   else if (killer == 0)
     RunTurn<false, false>();
+  ++sensorTurn;
 }
 
 void CPU::SimulateProbedChronon() {

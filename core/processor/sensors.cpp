@@ -56,7 +56,7 @@ void CPU::RangeOrigin(Word direction, Word* ox, Word* oy) const {
   *oy = WordFromFloat(static_cast<float>(working.y) + 10.0f * Cosine(direction));
 }
 
-bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
+bool CPU::FindInRadar(RadarSight* sight) {
   const Word direction = WrapAdd(working.aim, working.scan);
   const int64_t facing = CompassOfBearing(direction);  // (direction + 360) % 360
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
@@ -80,11 +80,29 @@ bool CPU::FindInRadar(Munition* found, UWord* sqrDistance) {
     const long double d2 = sqr_dist(x, y, mx, my);
     if (d2 < static_cast<long double>(best)) {
       best = static_cast<uint64_t>(d2);
-      *found = m;
+      sight->speedX = m.GetSpeedX();
+      sight->speedY = m.GetSpeedY();
       any = true;
     }
   });
-  *sqrDistance = static_cast<UWord>(best);
+  sight->sqrDistance = static_cast<UWord>(best);
+  return any;
+}
+
+bool CPU::LookInRadar(RadarSight* sight) {
+  const Word direction = WrapAdd(working.aim, working.scan);
+  const UWord munitions = TheArena.GetMunitionCount();
+  if (Remembers(radarMemo, direction) && radarMunitions == munitions) {
+    *sight = radarSight;
+    return radarAny;
+  }
+  const bool any = FindInRadar(sight);
+  if (InPlainTurn()) {
+    Remember(&radarMemo, direction);
+    radarMunitions = munitions;
+    radarAny = any;
+    radarSight = *sight;
+  }
   return any;
 }
 
@@ -109,13 +127,18 @@ Word CPU::BearingTo(Word tx, Word ty) const {
 Word CPU::ReadRange() {
   if (blind > 0) return 0;
   const Word direction = WrapAdd(working.aim, working.look);
+  if (Remembers(rangeMemo, direction)) return rangeValue;
   Word ox, oy;
   RangeOrigin(direction, &ox, &oy);
   UWord distance = 0;
   const Word target = FindInSight(ox, oy, direction, TheArena.GetMaxRange(), false, &distance);
-  if (target < 0) return 0;
-  if (team != 0 && TheArena.GetPhysicalRobot(Unsigned(target)).team == team) return 0;
-  return static_cast<Word>(distance);
+  Word value = static_cast<Word>(distance);
+  if (target < 0 || (team != 0 && TheArena.GetPhysicalRobot(Unsigned(target)).team == team)) value = 0;
+  if (InPlainTurn()) {
+    Remember(&rangeMemo, direction);
+    rangeValue = value;
+  }
+  return value;
 }
 
 // How fast the robot in the range finder's sight moves across the line.
@@ -135,35 +158,42 @@ Word CPU::ReadDoppler() {
 
 Word CPU::ReadRadar() {
   if (blind > 0) return 0;
-  Munition m;
-  UWord d2 = 0;
-  if (!FindInRadar(&m, &d2)) return 0;
-  return WordFromFloat(std::sqrt(static_cast<double>(d2)));
+  RadarSight sight;
+  if (!LookInRadar(&sight)) return 0;
+  return WordFromFloat(std::sqrt(static_cast<double>(sight.sqrDistance)));
 }
 
 Word CPU::ReadDeflection() {
   if (blind > 0) return 0;
-  Munition m;
-  UWord d2 = 0;
-  if (!FindInRadar(&m, &d2)) return 0;
-  return PerpendicularSpeed(m.GetSpeedX(), m.GetSpeedY(), WrapAdd(working.aim, working.scan));
+  RadarSight sight;
+  if (!LookInRadar(&sight)) return 0;
+  return PerpendicularSpeed(sight.speedX, sight.speedY, WrapAdd(working.aim, working.scan));
 }
 
 // Positive when the munition comes towards the robot along the radar line.
 Word CPU::ReadApproach() {
   if (blind > 0) return 0;
-  Munition m;
-  UWord d2 = 0;
-  if (!FindInRadar(&m, &d2)) return 0;
+  RadarSight sight;
+  if (!LookInRadar(&sight)) return 0;
   const Word direction = WrapAdd(working.aim, working.scan);
   const float ux = Cosine(direction), uy = Sine(direction);
-  const float along = m.GetSpeedX() * ux + m.GetSpeedY() * uy;
+  const float along = sight.speedX * ux + sight.speedY * uy;
   return WordFromFloat(-(along + 0.5));
 }
 
 // The absolute bearing of the nearest enemy within reach.
 Word CPU::ReadNearest() {
   if (blind > 0) return 0;
+  if (Remembers(nearestMemo, 0)) return nearestValue;
+  const Word value = FindNearest();
+  if (InPlainTurn()) {
+    Remember(&nearestMemo, 0);
+    nearestValue = value;
+  }
+  return value;
+}
+
+Word CPU::FindNearest() {
   if (TheArena.GetLiveRobots() <= 1) return 0;
   const UWord self = TheArena.GetCurrentRobot();
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
@@ -240,8 +270,7 @@ bool CPU::RangeCondition() {
 // parameter, compared in floating point with the exact root.
 bool CPU::RadarCondition() {
   if (!intEnabled || blind > 0) return false;
-  Munition m;
-  UWord d2 = 0;
-  if (!FindInRadar(&m, &d2)) return false;
-  return std::sqrt(static_cast<double>(d2)) < static_cast<double>(intParam[INT_RADAR]);
+  RadarSight sight;
+  if (!LookInRadar(&sight)) return false;
+  return std::sqrt(static_cast<double>(sight.sqrDistance)) < static_cast<double>(intParam[INT_RADAR]);
 }

@@ -134,6 +134,84 @@ TEST_F(SensorTest, ImpactFlashesAreInvisibleToTheRadar) {
   EXPECT_EQ(Prints(0), std::vector<Word>{0});
 }
 
+// A turn remembers its sensor readings while nothing they depend on changes.
+// Each case reads a sensor, changes one thing in the same turn (or ends the
+// turn), and reads again: the second reading must be what a robot that made
+// only the change and the second reading sees, and must differ from the
+// first (so that a reading given again where it should not be shows).
+TEST_F(SensorTest, ReadingsInOneTurnFollowWhatChangesBetweenThem) {
+  HARDWARE gun = TestHardware(1000);
+  gun.bullets = true;
+  struct Case {
+    const char* what;
+    const char* read;    // prints the reading
+    const char* change;  // between the two readings
+    std::vector<Other> others;
+    std::vector<Munition> munitions;
+  };
+  // Aiming up (0) from (150, 150) the range finder looks from (140, 150),
+  // 80 units below the edge of a robot at (140, 60).
+  Other mover{140, 60};
+  mover.source = "8 speedx' store";
+  const Case cases[] = {
+      {"range, aim", "range print", "90 aim' store", {{140, 60}, {230, 160}}, {}},
+      {"range, look", "range print", "90 look' store", {{140, 60}, {230, 160}}, {}},
+      {"range, moved", "range print", "20 movex' store", {{140, 60}}, {}},
+      {"range, next turn", "range print", "sync", {mover}, {}},
+      {"nearest, moved", "nearest print", "30 movey' store 30 movey' store", {{150, 60}, {150, 250}}, {}},
+      {"radar, fired", "radar print", "20 fire' store", {}, {}},
+      {"radar, scan",
+       "radar print",
+       "180 scan' store",
+       {},
+       {Munition(2, 0, MUNITION_BULLET, 0, 90, 150, 100)}},
+      {"radar, moved",
+       "radar print",
+       "30 movex' store 30 movex' store",
+       {},
+       {Munition(2, 0, MUNITION_BULLET, 0, 90, 150, 100)}},
+      {"approach, fired", "approach print", "20 fire' store", {}, {}},
+      {"deflection, aim",
+       "deflection print",
+       "90 aim' store",
+       {},
+       {Munition(2, 0, MUNITION_BULLET, 0, 90, 150, 100)}},
+  };
+  // What robot 0 at (150, 150) prints running `source` for two chronons.
+  auto prints = [&](const Case& c, const std::string& source) {
+    Restart();
+    Setup(source, 150, 150, c.others, 0, gun);
+    for (const Munition& m : c.munitions) AddMunitionAt(m);
+    Run(2);
+    return Prints(0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string read = c.read, change = c.change;
+    // Robots start aiming right; these look up first.
+    const std::string up = "0 aim' store ";
+    const std::vector<Word> both = prints(c, up + read + " " + change + " " + read);
+    const std::vector<Word> after = prints(c, up + change + " " + read);
+    ASSERT_EQ(both.size(), 2u);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(both[1], after[0]);
+    EXPECT_NE(both[0], both[1]);
+  }
+}
+
+// Outside a robot's turn (the debugger, the game's panels) a reading is made
+// afresh every time.
+TEST_F(SensorTest, ReadingsOutsideATurnAreMadeAfresh) {
+  Setup("0 aim' store halt jump", 150, 150, {{140, 60}});
+  Run(1);
+  Word before = 0, after = 0;
+  ASSERT_TRUE(TheArena.InspectRegister(0, bytecode::RegisterWord(REG_RANGE), &before));
+  Place(1, 140, 100);
+  ASSERT_TRUE(TheArena.InspectRegister(0, bytecode::RegisterWord(REG_RANGE), &after));
+  EXPECT_EQ(before, 80);
+  EXPECT_EQ(after, 40);
+}
+
 TEST_F(SensorTest, NearestIsTheBearingOfTheNearestEnemy) {
   struct Case {
     std::vector<Other> others;
