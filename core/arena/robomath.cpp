@@ -22,6 +22,72 @@ float radians(float deg) { return static_cast<float>(static_cast<double>(deg) * 
 
 float degrees(float rad) { return static_cast<float>(static_cast<double>(rad) * 180.0 / kRobotPi); }
 
+namespace {
+// tan(j kRobotPi / 180) for j = 0..45, each rounded once.
+constexpr double kTangentOfDegree[46] = {
+    0.0,
+    0.01745506492821318,
+    0.034920769491738904,
+    0.05240777928302794,
+    0.0699268119434927,
+    0.0874886635259018,
+    0.10510423526564973,
+    0.12278456090287328,
+    0.1405408347023555,
+    0.15838444032449564,
+    0.17632698070841954,
+    0.19438030913766818,
+    0.21255656166996684,
+    0.23086819112550275,
+    0.24932800284311515,
+    0.26794919243105186,
+    0.28674538575873165,
+    0.30573068145857846,
+    0.32491969623281863,
+    0.3443276132895716,
+    0.3639702342661026,
+    0.38386403503530964,
+    0.40402622583504405,
+    0.4244748162094852,
+    0.4452286853084094,
+    0.4663076581548644,
+    0.48773258856571955,
+    0.5095254494942789,
+    0.5317094316613205,
+    0.5543090514526018,
+    0.5773502691894495,
+    0.6008606190273745,
+    0.6248693519091314,
+    0.6494075931973038,
+    0.6745085168422086,
+    0.7002075382094799,
+    0.7265425280051184,
+    0.7535540501025386,
+    0.7812856265064478,
+    0.8097840331947227,
+    0.8390996311769797,
+    0.8692867378159093,
+    0.9004040442975049,
+    0.9325150861373075,
+    0.9656887748066993,
+    0.9999999999996033,
+};
+
+constexpr BearingCells MakeBearingCells() {
+  BearingCells table{};
+  int j = 0;
+  for (int i = 0; i <= kBearingCellCount; ++i) {
+    const double start = static_cast<double>(i) / kBearingCellCount;
+    while (j < 45 && kTangentOfDegree[j] < start - 2 * kBearingEdgeMargin) ++j;
+    table.cell[i] = BearingCell{kTangentOfDegree[j], j - 1};
+  }
+  return table;
+}
+}  // namespace
+
+// Built by the compiler: ready before any code runs.
+extern const BearingCells kBearingCells = MakeBearingCells();
+
 Word ExactWholeDegreeBearing(double east, double north) {
   return WordFromFloat(degrees(static_cast<float>(std::atan2(east, north))));
 }

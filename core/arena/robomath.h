@@ -149,35 +149,38 @@ inline bool MayReachWithin(Word mx, Word my, Word x, Word y, Word r, UWord reach
 // WholeDegreeBearing gives the same number, mostly without the arc tangent.
 [[gnu::noinline]] Word ExactWholeDegreeBearing(double east, double north);
 
-// atan(t) for 0 <= t <= 1 by a polynomial in t^2 (a Chebyshev fit), within
-// 1.6e-9 radians of the true value (measured over 5 10^7 points of [0, 1];
-// the fit's own bound is 2.8e-9).
-inline double ArcTangentOfRatio(double t) {
-  const double s = t * t;
-  double p = -0.0017011700640685973;
-  p = p * s + 0.010487649254949306;
-  p = p * s - 0.030351864785781172;
-  p = p * s + 0.05708955593030619;
-  p = p * s - 0.08349724968301601;
-  p = p * s + 0.10932341501303093;
-  p = p * s - 0.14260016082820906;
-  p = p * s + 0.19998075281148714;
-  p = p * s - 0.3333327629198255;
-  p = p * s + 0.9999999971605454;
-  return t * p;
-}
+// Where the angle from the nearer axis (the arc tangent of t, the smaller
+// offset over the larger, 0..1) passes a whole number of degrees, found by
+// t alone. Cell i of kBearingCells covers t from i / kBearingCellCount to
+// (i + 1) / kBearingCellCount (the last cell t = 1 alone): below `edge` the
+// angle lies between `below` and below + 1 degrees, above it between below + 1
+// and below + 2. The edge is the tangent of the first whole degree at or
+// above the cell's start less 2 kBearingEdgeMargin; the whole degrees lie at
+// least 0.0174 apart in t, so no other passes within kBearingEdgeMargin of
+// the cell (robomath.cpp builds the table).
+struct BearingCell {
+  double edge;
+  int below;
+};
+constexpr int kBearingCellCount = 1024;
+struct BearingCells {
+  BearingCell cell[kBearingCellCount + 1];
+};
+extern const BearingCells kBearingCells;
 
-// How near a whole number of degrees the estimate below may come before the
-// exact bearing is taken. The exact bearing rounds twice to single precision
-// (the radians, then the degrees; 2^-24 relative each, the double steps far
-// less), so it lies within 1.2e-7 of the true bearing relatively: 2.2e-5
-// degrees at most. The estimate lies within 1.6e-9 radians (9.2e-8 degrees)
-// of the true bearing. An estimate 1e-4 or more from every whole number
-// therefore has the true bearing, and the exact one, strictly between the
-// same two whole numbers: both truncate alike. Estimates nearer (about 2 in
-// 10^4 of the cases), the axes, 180 degrees, zeros and non-finite values go
-// to the exact computation.
-constexpr double kWholeDegreeMargin = 1e-4;
+// How near the edge t may come before the exact bearing is taken. The angle
+// in degrees grows by 180 / (pi (1 + t^2)) >= 28.6 per unit of t, so a t
+// this far from every edge has an angle more than 1.14e-4 degrees from every
+// whole number (t itself is one rounded division, the edges are the tangents
+// rounded once: both far below the margin). The exact bearing rounds twice to
+// single precision (the radians, then the degrees; 2^-24 relative each, the
+// double steps far less), so it lies within 1.2e-7 of the true bearing
+// relatively: 2.2e-5 degrees at most. An angle 1.14e-4 or more from every
+// whole number therefore has the exact bearing strictly between the same two
+// whole numbers: both truncate alike. Closer (a few in 10^4 of the cases),
+// the axes, the diagonals, zeros and values that are not finite go to the
+// exact computation.
+constexpr double kBearingEdgeMargin = 4e-6;
 
 // (b + 360) % 360, for b from -360 to 359 without the division.
 inline int64_t CompassOfBearing(int64_t b) {
@@ -186,20 +189,23 @@ inline int64_t CompassOfBearing(int64_t b) {
 }
 
 inline Word WholeDegreeBearing(double east, double north) {
-  constexpr double kHalfPi = 1.5707963267948966, kPi = 3.141592653589793;
   const double ae = std::fabs(east), an = std::fabs(north);
-  // The angle from the north-south axis, 0..90 degrees, then 0..180 from north.
-  const bool steep = ae > an;
-  const double base = ArcTangentOfRatio(steep ? an / ae : ae / an);
-  double off = steep ? kHalfPi - base : base;
-  if (north < 0) off = kPi - off;
-  const double deg = off * (180.0 / kRobotPi);
-  if (!(deg > kWholeDegreeMargin && deg < 180.0 - kWholeDegreeMargin))
-    return ExactWholeDegreeBearing(east, north);  // also NaN: zeros, infinities
-  const int whole = static_cast<int>(deg);
-  const double frac = deg - whole;
-  if (!(frac >= kWholeDegreeMargin && frac <= 1.0 - kWholeDegreeMargin))
-    return ExactWholeDegreeBearing(east, north);
+  const bool steep = ae > an;  // nearer the east-west axis
+  const double t = steep ? an / ae : ae / an;
+  if (!(t >= 0.0 && t <= 1.0)) return ExactWholeDegreeBearing(east, north);  // zeros, infinities, NaN
+  const BearingCell& cell = kBearingCells.cell[static_cast<int>(t * kBearingCellCount)];
+  const double gap = t - cell.edge;
+  if (!(std::fabs(gap) >= kBearingEdgeMargin)) return ExactWholeDegreeBearing(east, north);
+  // Whole degrees from the nearer axis, then from north: the bearing's size
+  // is that angle, 90 degrees less or plus it, or 180 less it (pi/2 and pi
+  // are 90 and 180 of the battle's degrees to within 3e-11, far inside the
+  // margin).
+  const int k = cell.below + (gap > 0 ? 1 : 0);
+  int whole;
+  if (north < 0)
+    whole = steep ? 90 + k : 179 - k;
+  else
+    whole = steep ? 89 - k : k;
   return east < 0 ? -whole : whole;
 }
 

@@ -274,6 +274,38 @@ TEST_F(CheapTests, WholeDegreeBearingIsTheExactBearing) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
   for (double east : {0.0, -0.0, 1.0, -1.0, 5e-320, 1e300, -3.0, inf, -inf, nan})
     for (double north : {0.0, -0.0, 1.0, -1.0, 5e-320, -1e300, 7.0, inf, -inf, nan}) same(east, north);
+  // Near the diagonals the angle grows slowest along t and the exact
+  // bearing's roundings are largest: offsets of 1e-5 to 1.5e-5 degrees from
+  // the whole numbers there, finely (a table margin of 4e-7 fails here).
+  for (int k : {42, 43, 44, 46, 47, 48})
+    for (int quarter = 0; quarter < 4; ++quarter)
+      for (int step = 0; step <= 500; ++step)
+        for (double sign : {-1.0, 1.0}) {
+          const double deg = quarter * 90 + k + sign * (1e-5 + step * 1e-8);
+          const double rad = deg * kRobotPi / 180.0;
+          same(300.0 * std::sin(rad), 300.0 * std::cos(rad));
+        }
+}
+
+TEST_F(CheapTests, BearingCellsHoldTheWholeDegreesOfTheirTangents) {
+  // Each cell's edge is the tangent of the first whole degree not below its
+  // start by more than twice the margin, and no other whole degree's tangent
+  // comes within the margin of the cell.
+  for (int i = 0; i <= kBearingCellCount; ++i) {
+    const double lo = static_cast<double>(i) / kBearingCellCount;
+    const double hi = i == kBearingCellCount ? 1.0 : static_cast<double>(i + 1) / kBearingCellCount;
+    const BearingCell& cell = kBearingCells.cell[i];
+    const int j = cell.below + 1;
+    ASSERT_TRUE(j >= 0 && j <= 45) << i;
+    EXPECT_NEAR(cell.edge, std::tan(j * kRobotPi / 180.0), 1e-15) << i;
+    for (int other = 0; other <= 45; ++other) {
+      if (other == j) continue;
+      const double tangent = std::tan(other * kRobotPi / 180.0);
+      ASSERT_TRUE(tangent < lo - kBearingEdgeMargin || tangent > hi + kBearingEdgeMargin)
+          << "cell " << i << " degree " << other;
+      ASSERT_EQ(tangent < cell.edge, other < j) << "cell " << i << " degree " << other;
+    }
+  }
 }
 
 TEST_F(CheapTests, CompassOfBearingIsTheRemainder) {
