@@ -95,8 +95,12 @@ void CPU::CheckCollisions() {
 void CPU::CheckCollisions(unsigned touching) {
   robotCollision = wallCollision = friendCollision = false;
   const Word x = committed.x, y = committed.y;
-  // Walls: within 9 units of an edge line.
-  if (x <= 9 || y <= 9 || y > TheArena.GetHeight() - 10 || x > TheArena.GetWidth() - 10) HitWall();
+  // Walls: within 9 units of an edge line, that is outside 10 .. size - 10
+  // (one unsigned compare: below 10 wraps to above size - 20, the arena
+  // being at least kMinSize on each side).
+  if (Unsigned(x) - 10u > Unsigned(TheArena.GetWidth()) - 20u ||
+      Unsigned(y) - 10u > Unsigned(TheArena.GetHeight()) - 20u)
+    HitWall();
   for (; touching != 0; touching &= touching - 1) {
     const UWord i = static_cast<UWord>(__builtin_ctz(touching));
     if (TheArena.GetPhysicalRobot(i).IsAlive()) TouchRobot(i);
@@ -143,8 +147,11 @@ void CPU::PhysicalUpdate() {
   // A robot on or beyond an edge line does not move along that axis by its
   // speed; one touching another robot does not move at all.
   if (working.energy >= 0 && !robotCollision) {
-    if (working.x > 0 && working.x < TheArena.GetWidth()) working.x = WrapAdd(working.x, working.speedx);
-    if (working.y > 0 && working.y < TheArena.GetHeight()) working.y = WrapAdd(working.y, working.speedy);
+    // Inside 1 .. size - 1: one unsigned compare each.
+    if (Unsigned(working.x) - 1u < Unsigned(TheArena.GetWidth()) - 1u)
+      working.x = WrapAdd(working.x, working.speedx);
+    if (Unsigned(working.y) - 1u < Unsigned(TheArena.GetHeight()) - 1u)
+      working.y = WrapAdd(working.y, working.speedy);
   }
   if (working.speedx != 0) {
     CheckInterrupt(INT_LEFT);

@@ -175,6 +175,35 @@ TEST_F(BodyTest, CollisionCreditsTheOtherRobotAndImpactArmourProtects) {
   EXPECT_FALSE(CPUInspector::RobotCollision(Cpu(1)));
 }
 
+TEST_F(BodyTest, WallsAndEdgeLinesOfAnArenaWiderThanHigh) {
+  // Each coordinate against its own side of a 400 by 300 arena, from the
+  // word's ends to just past the sides: hurt outside 10 .. size - 10, moved
+  // along an axis only strictly inside 0 .. size.
+  TheArena.SetWidth(400);
+  TheArena.SetHeight(300);
+  for (bool alongX : {true, false}) {
+    const Word size = alongX ? 400 : 300;
+    for (Word at : {INT32_MIN, INT32_MIN + 9, -10, -1, 0, 1, 9, 10, 11, size - 11, size - 10, size - 9,
+                    size - 1, size, size + 1, INT32_MAX - 1, INT32_MAX}) {
+      const Word x = alongX ? at : 150, y = alongX ? 150 : at;
+      Place(0, x, y);
+      body().damage = 100;
+      body().shield = 0;
+      cpu().CheckCollisions();
+      const bool hurt = at < 10 || at > size - 10;
+      EXPECT_EQ(body().damage, hurt ? 95 : 100) << alongX << " " << at;
+      body().speedx = 3;
+      body().speedy = 3;
+      body().energy = 10;
+      CPUInspector::Working(cpu()) = body();
+      cpu().PhysicalUpdate();
+      const bool moves = at > 0 && at < size;
+      EXPECT_EQ(alongX ? cpu().GetXPosition() : cpu().GetYPosition(), moves ? at + 3 : at)
+          << alongX << " " << at;
+    }
+  }
+}
+
 TEST_F(BodyTest, Motion) {
   Place(0, 150, 150);
   body().speedx = 10;
