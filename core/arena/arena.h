@@ -25,8 +25,8 @@
 // One robot slot: the robot document and its processor, created once with the
 // arena and never reallocated.
 struct RobotSlot {
+  CPU cpu;  // first: a slot's address is its processor's
   Robot robot;
-  CPU cpu;
   // Whether a battle has placed this robot since it came into the arena;
   // until then its processor holds no position and no figures of its own.
   bool placed = false;
