@@ -191,9 +191,11 @@ class Arena {
     for (UWord k = 0; k < count; ++k) order[k] = -1;
     // The cursor moves before it looks, so the entry it stands on is taken
     // only after a full lap.
+    // Counting r free entries round and round lands where counting the
+    // remainder of r - 1 by the number free, plus one, does (r >= 1).
     UWord p = 0;
     for (UWord b = 0; b < count; ++b) {
-      int r = random() % 100 + 1;
+      const int r = random() % 100 % static_cast<int>(count - b) + 1;
       int counted = 0;
       for (;;) {
         p = p + 1 < count ? p + 1 : 0;

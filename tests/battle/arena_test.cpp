@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -166,6 +167,43 @@ TEST_F(ArenaTest, ExecutionOrderDraw) {
     Arena::DrawExecutionOrder(order, static_cast<UWord>(c.order.size()), ScriptedRandom);
     EXPECT_EQ(std::vector<Word>(order, order + c.order.size()), c.order);
     EXPECT_EQ(gScriptAt, static_cast<int>(c.draws.size()));
+  }
+}
+
+// The draw counts r free entries from the cursor, round and round: the same
+// order for every count of robots and draws of 0 to 99 as counting step by
+// step.
+TEST_F(ArenaTest, ExecutionOrderDrawCountsRoundTheFreeEntries) {
+  auto stepByStep = [](const std::vector<int>& draws) {
+    const UWord count = static_cast<UWord>(draws.size());
+    std::vector<Word> order(count, -1);
+    UWord p = 0;
+    for (UWord b = 0; b < count; ++b) {
+      const int r = draws[b] % 100 + 1;
+      for (int counted = 0;;) {
+        p = p + 1 < count ? p + 1 : 0;
+        if (order[p] == -1 && ++counted == r) {
+          order[p] = static_cast<Word>(b);
+          break;
+        }
+      }
+    }
+    return order;
+  };
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> draw(0, 99);
+  for (UWord count = 1; count <= 6; ++count) {
+    for (int trial = 0; trial < 2000; ++trial) {
+      std::vector<int> draws(count);
+      for (int& d : draws) d = draw(gen);
+      // Every draw of 0..99 in each place at least once, the others random.
+      if (trial < 100) draws[trial % count] = trial;
+      std::copy(draws.begin(), draws.end(), gScript);
+      gScriptAt = 0;
+      Word order[6] = {-9, -9, -9, -9, -9, -9};
+      Arena::DrawExecutionOrder(order, count, ScriptedRandom);
+      ASSERT_EQ(std::vector<Word>(order, order + count), stepByStep(draws)) << "count " << count;
+    }
   }
 }
 
