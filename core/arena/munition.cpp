@@ -36,6 +36,7 @@ constexpr int64_t kBoxLimit = int64_t{1} << 22;
 
 Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim, Word x, Word y)
     : type(type),
+      typeRule(&MunitionRuleOf(type)),
       owner(owner),
       time(time),
       x(static_cast<float>(x)),
@@ -104,6 +105,7 @@ bool Munition::OffArena() const {
 // A rocket grenade's end, at the edge or near a robot.
 void Munition::Explode() {
   type = MUNITION_EXPLOSION;
+  typeRule = &MunitionRuleOf(type);
   wholeGap = -1;
   speedX = speedY = 0;
   time = TheArena.GetChronon();

@@ -38,7 +38,7 @@ class Munition {
   // The amount applied to a robot hit.
   Word DamageDone() const;
   // The rules of its type.
-  const MunitionRule& Rule() const { return MunitionRuleOf(type); }
+  const MunitionRule& Rule() const { return *typeRule; }
 
   // The radius of a munition of `type` created (or exploded) in chronon `time`,
   // at the arena's current chronon.
@@ -77,6 +77,8 @@ class Munition {
   void BoxEverything() { loX = loY = INT32_MIN, hiX = hiY = INT32_MAX; }
 
   UWord type = 0;
+  // MunitionRuleOf(type), kept with the type.
+  const MunitionRule* typeRule = &MunitionRuleOf(0);
   UWord owner = 0;
   UWord time = 0;
   UWord speed = 0;

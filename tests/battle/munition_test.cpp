@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "tests/battle/battle_fixture.h"
@@ -73,6 +74,30 @@ TEST_F(MunitionTest, DamageDone) {
   for (const auto& c : cases) {
     Munition m(1, 10, c.type, c.type == MUNITION_MINE ? 30 : 31, 0, 150, 150);
     EXPECT_EQ(m.DamageDone(), c.damage) << "type " << c.type;
+  }
+}
+
+// Whether two rows agree (each test file has its own copy of the table).
+bool SameRow(const MunitionRule& a, const MunitionRule& b) {
+  const std::string an = a.name ? a.name : "-", bn = b.name ? b.name : "-";
+  return an == bn && a.speedRule == b.speedRule && a.speed == b.speed && a.lifetime == b.lifetime &&
+         a.turnRate == b.turnRate && a.radius == b.radius && a.growth == b.growth && a.shape == b.shape &&
+         a.blastReach == b.blastReach && a.damageMul == b.damageMul && a.damageDiv == b.damageDiv &&
+         a.damageAdd == b.damageAdd && a.effect == b.effect && a.spent == b.spent && a.flash == b.flash;
+}
+
+TEST_F(MunitionTest, RuleIsTheRowOfTheType) {
+  // Every number, in the table and past it, made, copied and assigned; a
+  // placeholder has the row of 0.
+  for (unsigned type = 0; type < kMunitionNumbers + 3; ++type) {
+    const Munition made(1, 10, type, 30, 0, 150, 150);
+    Munition assigned;
+    EXPECT_TRUE(SameRow(assigned.Rule(), MunitionRuleOf(0)));
+    assigned = made;
+    const Munition copied(made);
+    EXPECT_TRUE(SameRow(made.Rule(), MunitionRuleOf(type))) << type;
+    EXPECT_TRUE(SameRow(assigned.Rule(), MunitionRuleOf(type))) << type;
+    EXPECT_TRUE(SameRow(copied.Rule(), MunitionRuleOf(type))) << type;
   }
 }
 
