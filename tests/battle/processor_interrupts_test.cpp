@@ -98,19 +98,27 @@ TEST_F(ProcessorTest, AimWriteEvaluatesRange) {
   EXPECT_EQ(Prints(0), std::vector<Word>{2});
 }
 
+// Robot 0 at (100, 150) has fired one bullet; robot 1 stands at (200, 160).
+class SightConditionTest : public ProcessorTest {
+ protected:
+  void SetUp() override {
+    ProcessorTest::SetUp();
+    AddSource("20 fire' store halt jump");
+    AddSource("halt jump");
+    Start();
+    Place(0, 100, 150);
+    Place(1, 200, 160);
+    Run(1);
+  }
+};
+
 // A write to aim evaluates range and radar, to look range, to scan radar; each
 // evaluation sets its flag to the condition, which holds only with interrupts
 // enabled and the robot not blinded, and leaves the other flag alone. Robot 1
 // stands 90 away to the right and robot 0's own bullet 27 away, so a turret
 // pointing right (aim 90 plus an offset of 0) meets both conditions and one
 // pointing left neither.
-TEST_F(ProcessorTest, SensorWritesEvaluateTheirConditionsOnly) {
-  AddSource("20 fire' store halt jump");
-  AddSource("halt jump");
-  Start();
-  Place(0, 100, 150);
-  Place(1, 200, 160);
-  Run(1);
+TEST_F(SightConditionTest, SensorWritesEvaluateTheirConditionsOnly) {
   ASSERT_EQ(TheArena.GetMunitionCount(), 1u);
   CPU& cpu = Cpu(0);
   bool* pending = CPUInspector::IntPending(cpu);
@@ -146,13 +154,7 @@ TEST_F(ProcessorTest, SensorWritesEvaluateTheirConditionsOnly) {
 // The start of a turn evaluates range and radar too, after the blindness
 // has worn off by one chronon: true only with interrupts enabled, the robot
 // no longer blinded and the turret pointing at robot 1 and the bullet.
-TEST_F(ProcessorTest, TurnStartEvaluatesTheSightConditions) {
-  AddSource("20 fire' store halt jump");
-  AddSource("halt jump");
-  Start();
-  Place(0, 100, 150);
-  Place(1, 200, 160);
-  Run(1);
+TEST_F(SightConditionTest, TurnStartEvaluatesTheSightConditions) {
   ASSERT_EQ(TheArena.GetMunitionCount(), 1u);
   CPU& cpu = Cpu(0);
   bool* pending = CPUInspector::IntPending(cpu);
