@@ -73,41 +73,42 @@ TEST_F(ProcessorTest, HandlerEndingWithReturnLeavesInterruptsOff) {
   EXPECT_EQ(Prints(0), std::vector<Word>{1});
 }
 
+// Robot 0 runs `source` at (100, 150); robot 1 idles at (200, 160), 90 away
+// to the right of robot 0's range finder.
+class SightTest : public ProcessorTest {
+ protected:
+  void Scene(const std::string& source) {
+    AddSource(source);
+    AddSource("halt jump");
+    Start();
+    Place(0, 100, 150);
+    Place(1, 200, 160);
+  }
+};
+
 // The range condition needs interrupts enabled: while they are off it is
 // found false at every turn, and nothing stays pending for later.
-TEST_F(ProcessorTest, RangeInterruptIsReevaluatedAtEveryTurn) {
-  AddSource("seen range' setint sync sync inton halt jump seen: chronon print drop rti");
-  AddSource("halt jump");
-  Start();
-  Place(0, 100, 150);
-  Place(1, 200, 160);
+TEST_F(SightTest, RangeInterruptIsReevaluatedAtEveryTurn) {
+  Scene("seen range' setint sync sync inton halt jump seen: chronon print drop rti");
   Run(5);
   EXPECT_EQ(Prints(0), (std::vector<Word>{4, 5}));
 }
 
 // Writing aim evaluates range and radar at once.
-TEST_F(ProcessorTest, AimWriteEvaluatesRange) {
-  AddSource(
+TEST_F(SightTest, AimWriteEvaluatesRange) {
+  Scene(
       "270 aim' store sync flushint seen range' setint inton 90 aim' store halt jump seen: chronon print "
       "drop rti");
-  AddSource("halt jump");
-  Start();
-  Place(0, 100, 150);
-  Place(1, 200, 160);
   Run(2);
   EXPECT_EQ(Prints(0), std::vector<Word>{2});
 }
 
-// Robot 0 at (100, 150) has fired one bullet; robot 1 stands at (200, 160).
-class SightConditionTest : public ProcessorTest {
+// The scene after robot 0 has fired one bullet.
+class SightConditionTest : public SightTest {
  protected:
   void SetUp() override {
-    ProcessorTest::SetUp();
-    AddSource("20 fire' store halt jump");
-    AddSource("halt jump");
-    Start();
-    Place(0, 100, 150);
-    Place(1, 200, 160);
+    SightTest::SetUp();
+    Scene("20 fire' store halt jump");
     Run(1);
   }
 };
