@@ -8,6 +8,7 @@
 // return address is the address of the word after the branching operator. Every operator costs one
 // instruction, except the free ones (they take their charge back) and those that end the turn.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "core/arena/globals.h"
@@ -550,7 +551,8 @@ void CPU::RunTurn() {
           const Word value = s[depth - 2], reg = s[depth - 1];
           depth -= 2;
           const UWord n = Unsigned(reg) - Unsigned(bytecode::kRegisterBase);
-          if (n < static_cast<UWord>(bytecode::kRegisterCount) && IsVariable(static_cast<int>(n))) {
+          // A variable: a..z less x and y (n - REG_X wraps for a..w).
+          if (n <= static_cast<UWord>(REG_Z) && n - REG_X > 1u) {
             vars[n] = value;
             goto next;
           }
@@ -568,12 +570,11 @@ void CPU::RunTurn() {
           const Word reg = s[depth - 1];
           const UWord n = Unsigned(reg) - Unsigned(bytecode::kRegisterBase);
           if (n < static_cast<UWord>(bytecode::kRegisterCount)) {
-            if (IsVariable(static_cast<int>(n))) {
-              s[depth - 1] = vars[n];
-              goto next;
-            }
-            if (const Word* field = BodyField(working, static_cast<int>(n))) {
-              s[depth - 1] = *field;
+            // A variable or a body word, read in place.
+            static constexpr RegisterPlaces kPlaces =
+                MakeRegisterPlaces(offsetof(CPU, vars), offsetof(CPU, working));
+            if (const int at = kPlaces.at[n]; at != 0) {
+              s[depth - 1] = *reinterpret_cast<const Word*>(reinterpret_cast<const char*>(this) + at);
               goto next;
             }
             // The computed registers read the arena and the robot's body and

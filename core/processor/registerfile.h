@@ -4,6 +4,9 @@
 // in place; every other register computes its value or acts (registers.cpp).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/language/keywords.h"
 #include "core/processor/cpu.h"
 
@@ -36,4 +39,34 @@ inline Word* BodyField(RobotState& s, int reg) {
     default:
       return nullptr;
   }
+}
+
+// Where the turn reads a register in place, by register number: the byte
+// offset within the processor of the variable's cell or of the working body's
+// word (BodyField's), and 0 for every other register (its value is computed;
+// offset 0 holds no register a program reads). One load finds the cell, where
+// IsVariable and BodyField take a chain of tests and a second jump.
+struct RegisterPlaces {
+  int16_t at[bytecode::kRegisterCount] = {};
+};
+
+// The places for a processor whose variables start `vars` bytes and whose
+// working body starts `working` bytes into it.
+constexpr RegisterPlaces MakeRegisterPlaces(std::size_t vars, std::size_t working) {
+  RegisterPlaces p;
+  for (int n = 0; n <= REG_Z; ++n)
+    if (n != REG_X && n != REG_Y)
+      p.at[n] = static_cast<int16_t>(vars + sizeof(Word) * static_cast<std::size_t>(n));
+  const struct {
+    int reg;
+    std::size_t at;
+  } body[] = {
+      {REG_X, offsetof(RobotState, x)},           {REG_Y, offsetof(RobotState, y)},
+      {REG_AIM, offsetof(RobotState, aim)},       {REG_LOOK, offsetof(RobotState, look)},
+      {REG_SCAN, offsetof(RobotState, scan)},     {REG_DAMAGE, offsetof(RobotState, damage)},
+      {REG_ENERGY, offsetof(RobotState, energy)}, {REG_SHIELD, offsetof(RobotState, shield)},
+      {REG_SPEEDX, offsetof(RobotState, speedx)}, {REG_SPEEDY, offsetof(RobotState, speedy)},
+  };
+  for (const auto& b : body) p.at[b.reg] = static_cast<int16_t>(working + b.at);
+  return p;
 }

@@ -1,8 +1,10 @@
 // Register reads and writes: what a program reads back after writing, what
 // each write costs, the weapons and their hardware checks.
+#include <algorithm>
 #include <set>
 
 #include "core/processor/nikpmup.h"
+#include "core/processor/registerfile.h"
 #include "tests/battle/processor_fixture.h"
 
 namespace {
@@ -323,6 +325,40 @@ TEST_F(ProcessorTest, GetVariableReadsCommittedGetRealVariableWorking) {
   Cpu(0).Kill(KILLER_BUGGY);
   EXPECT_EQ(Cpu(0).GetRealVariable(bytecode::RegisterWord(REG_A)), 0);
   EXPECT_EQ(Cpu(0).GetVariable(bytecode::RegisterWord(REG_AIM)), 90);
+}
+
+// The turn reads the variables and the body words in place and stores the
+// variables in place. With every cell holding its own value, each register
+// reads its own cell and a computed register none of them; a store reaches
+// the variable's cell alone, and x, y and the computed registers none.
+TEST_F(ProcessorTest, EveryRegisterReadsAndStoresItsOwnCell) {
+  for (int n = 0; n < bytecode::kRegisterCount; ++n) {
+    if (n == REG_BULLET || n == REG_33) continue;  // a program that reads them dies
+    SCOPED_TRACE("register " + std::to_string(n));
+    Restart();
+    const std::string reg = "2000000000 " + std::to_string(bytecode::RegisterWord(n) - 2000000000) + " + ";
+    AddSource(reg + "recall print 7777 " + reg + "store");
+    Start();
+    Word* vars = CPUInspector::Vars(Cpu(0));
+    for (int v = 0; v < CPU::kVarCount; ++v) vars[v] = 1000 + v;
+    RobotState& body = CPUInspector::Committed(Cpu(0));
+    body = {2030, 2047, 2032, 123, 124, 2048, 2049, 2026, 2038, 2046};  // damage, shield, energy, x, y, ...
+    std::vector<Word> cells(vars, vars + CPU::kVarCount);
+    RobotState placed = body;
+    for (int k = 0; k < bytecode::kRegisterCount; ++k)
+      if (const Word* field = BodyField(placed, k)) cells.push_back(*field);
+    Run(1);
+    const std::vector<Word> printed = Prints(0);
+    ASSERT_EQ(printed.size(), 1u);
+    if (IsVariable(n))
+      EXPECT_EQ(printed[0], 1000 + n);
+    else if (const Word* field = BodyField(placed, n))
+      EXPECT_EQ(printed[0], *field);
+    else
+      EXPECT_EQ(std::count(cells.begin(), cells.end(), printed[0]), 0) << printed[0];
+    for (int v = 0; v < CPU::kVarCount; ++v)
+      EXPECT_EQ(vars[v], v == n && IsVariable(n) ? 7777 : 1000 + v) << v;
+  }
 }
 
 TEST_F(ProcessorTest, RandomFollowsTheBattleSeed) {
