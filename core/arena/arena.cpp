@@ -287,7 +287,13 @@ bool Arena::ApplyHits(UWord i) {
   while (munitions.is_item()) {
     Munition& m = munitions.get_data();
     Word hitX = 0, hitY = 0;
-    if ((boxed && m.OutOfReach(x, y)) || !m.Intersect(x, y, i, &hitX, &hitY)) {
+    if (boxed && m.OutOfReach(x, y)) {
+      munitions.next();
+      continue;
+    }
+    const bool hits =
+        boxed && m.IsBoxedShot() ? m.BoxedShotHits(x, y, &hitX, &hitY) : m.Intersect(x, y, i, &hitX, &hitY);
+    if (!hits) {
       munitions.next();
       continue;
     }

@@ -71,7 +71,10 @@ Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim
   // of the reach box of a shot or fuse (PrepareHits).
   if ((rule.shape == HitShape::kShot || rule.shape == HitShape::kFuse) && rule.growth == 0) {
     const int64_t gap = ShotGap(static_cast<Word>(rule.radius + kRobotRadius));
-    if (gap < kBoxLimit) wholeGap = static_cast<Word>(gap);
+    if (gap < kBoxLimit) {
+      wholeGap = static_cast<Word>(gap);
+      wholeShot = rule.shape == HitShape::kShot;
+    }
   }
 }
 
@@ -107,6 +110,7 @@ void Munition::Explode() {
   type = MUNITION_EXPLOSION;
   typeRule = &MunitionRuleOf(type);
   wholeGap = -1;
+  wholeShot = boxedShot = false;
   speedX = speedY = 0;
   time = TheArena.GetChronon();
   PrepareHits();  // it hits nothing in the chronon it is made
@@ -149,12 +153,16 @@ void Munition::PrepareHits() {
     // below 2^22 in size, and one that is not (NaN included) to one that is
     // not (or to INT32_MIN).
     constexpr float kLimit = static_cast<float>(kBoxLimit);
-    if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit)) return BoxEverything();
+    if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit)) {
+      boxedShot = false;
+      return BoxEverything();
+    }
     const Word cx = static_cast<Word>(x), cy = static_cast<Word>(y);
     loX = cx - wholeGap + 1;
     hiX = cx + wholeGap - 1;
     loY = cy - wholeGap + 1;
     hiY = cy + wholeGap - 1;
+    boxedShot = wholeShot;
     return;
   }
   const MunitionRule& rule = Rule();
@@ -233,6 +241,21 @@ bool Munition::Update() {
     }
   }
   return false;
+}
+
+// Intersect's shot, shortened by what the box tells: the chronon is past the
+// one it was made in (else the box is empty); its centre truncated is below
+// 2^22 in size, so WordFromFloat truncates it plainly; it does not grow, so
+// its radius is the rule's; and a robot within 2^23 of the origin inside the
+// box lies less than 2 (speed + |reach|) + 8 away along both axes, where
+// MayReachWithin is true.
+bool Munition::BoxedShotHits(Word robotX, Word robotY, Word* hitX, Word* hitY) const {
+  const Word mx = static_cast<Word>(x), my = static_cast<Word>(y);
+  const Word reach = static_cast<Word>(typeRule->radius + kRobotRadius);
+  const Word u = IsObjectVisible(mx, my, robotX, robotY, reach, aim);
+  if (!(u > 0 && static_cast<UWord>(u) < speed)) return false;
+  RayPoint(x, y, aim, u, hitX, hitY);
+  return true;
 }
 
 bool Munition::Intersect(Word robotX, Word robotY, UWord robotIndex, Word* hitX, Word* hitY) {

@@ -35,6 +35,11 @@ class Munition {
   bool OutOfReach(Word robotX, Word robotY) const {
     return robotX < loX || robotX > hiX || robotY < loY || robotY > hiY;
   }
+  // A shot whose reach box PrepareHits made around its whole centre: for a
+  // robot within kBoxedRange of the origin and inside that box,
+  // BoxedShotHits gives what Intersect gives, more quickly.
+  bool IsBoxedShot() const { return boxedShot; }
+  bool BoxedShotHits(Word robotX, Word robotY, Word* hitX, Word* hitY) const;
   // The amount applied to a robot hit.
   Word DamageDone() const;
   // The rules of its type.
@@ -90,4 +95,8 @@ class Munition {
   // A shot or fuse whose size never changes: the gap of its reach box (see
   // PrepareHits), fixed when it is made; -1 for every other munition.
   Word wholeGap = -1;
+  // A shot (not a fuse) with a whole gap; and whether its box is made (see
+  // PrepareHits).
+  bool wholeShot = false;
+  bool boxedShot = false;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -471,6 +473,74 @@ TEST_F(MunitionTest, ShotBoxIsTheReachOfItsNextStep) {
   }
   EXPECT_GT(boxed, 500);
   EXPECT_GT(unboxed, 500);
+}
+
+// For a robot within 2^23 of the origin inside a shot's box, BoxedShotHits
+// gives what Intersect gives, hit point included: every shot type, speeds up
+// to 200, aims in and out of 0..359, centres near the origin and near 2^22,
+// robots at every offset near the muzzle and at random over the whole box.
+// Checked failing: the reach one more or one less, the speed's compare with
+// <=, the box kept made when it becomes the whole plane.
+TEST_F(MunitionTest, BoxedShotHitsAsIntersect) {
+  constexpr UWord kNow = 30;
+  constexpr Word kLimit = Word{1} << 22;
+  constexpr Word kBoxed = Munition::kBoxedRange;
+  std::mt19937 random(20261216);
+  long compared = 0, hits = 0, boxes = 0;
+  for (unsigned type = 1; type < kMunitionNumbers; ++type) {
+    const MunitionRule& rule = MunitionRuleOf(type);
+    for (Word energy : {1, 30, 200})
+      for (Word aim : {0, 37, 90, 181, -45, 400})
+        for (Word origin : {150, -7, kLimit - 40, -kLimit + 40}) {
+          SetChronon(kNow - 2);
+          Munition m(1, kNow - 2, type, energy, aim, origin, origin / 2);
+          m.PrepareHits();  // the chronon it is made: nothing in its box
+          SetChronon(kNow);
+          m.PrepareHits();
+          const bool shot = rule.shape == HitShape::kShot;
+          ASSERT_EQ(m.IsBoxedShot(), shot) << type << " " << energy << " " << aim << " " << origin;
+          if (!shot) continue;
+          ++boxes;
+          const Word cx = WordFromFloat(m.GetX()), cy = WordFromFloat(m.GetY());
+          auto compare = [&](Word px, Word py) {
+            if (std::abs(px) > kBoxed || std::abs(py) > kBoxed || m.OutOfReach(px, py)) return;
+            Word hx = 0, hy = 0, ex = 0, ey = 0;
+            Munition tried = m;
+            const bool expected = tried.Intersect(px, py, 1, &ex, &ey);
+            ASSERT_EQ(m.BoxedShotHits(px, py, &hx, &hy), expected)
+                << type << " " << energy << " " << aim << " " << origin << " at " << px << "," << py;
+            ++compared;
+            if (!expected) return;
+            ++hits;
+            ASSERT_EQ(hx, ex) << type << " " << energy << " " << aim << " at " << px << "," << py;
+            ASSERT_EQ(hy, ey) << type << " " << energy << " " << aim << " at " << px << "," << py;
+          };
+          const Word near = static_cast<Word>(std::min<UWord>(m.GetSpeed(), 20)) + 16;
+          for (Word dx = -near; dx <= near; ++dx)
+            for (Word dy = -near; dy <= near; ++dy) compare(cx + dx, cy + dy);
+          const Word gap =
+              2 * (static_cast<Word>(m.GetSpeed()) + static_cast<Word>(rule.radius) + kRobotRadius) + 8;
+          std::uniform_int_distribution<Word> offset(-gap, gap);
+          for (int k = 0; k < 500; ++k) compare(cx + offset(random), cy + offset(random));
+        }
+  }
+  EXPECT_EQ(boxes, 8 * 3 * 6 * 4);
+  EXPECT_GT(compared, 1000000);
+  EXPECT_GT(hits, 50000);
+  // A shot that moves beyond 2^22 from the origin has the whole plane for a
+  // box, made no more.
+  SetChronon(kNow);
+  TheArena.SetWidth(kLimit + 100);
+  Munition far(1, kNow - 2, MUNITION_BULLET, 30, 90, kLimit - 30, 100);  // at 2^22 - 15, speed 12
+  far.PrepareHits();
+  EXPECT_TRUE(far.IsBoxedShot());
+  far.Update();
+  far.PrepareHits();
+  EXPECT_TRUE(far.IsBoxedShot());
+  far.Update();
+  far.PrepareHits();
+  EXPECT_FALSE(far.IsBoxedShot());
+  EXPECT_FALSE(far.OutOfReach(0, 0));
 }
 
 }  // namespace
