@@ -169,12 +169,18 @@ void CPU::RunTurn() {
     return __builtin_expect(k <= Unsigned(kSoundWord - kIconWord), 0) && (w == kIconWord || w == kSoundWord);
   };
   // A push is charged when it runs; the sound or icon that runs right after
-  // it gives that charge back. freeAt is the address after the last push, as
-  // long as nothing but words handled in place ran since: setcode, the only
-  // way a word can turn into sound or icon, leaves the loop, which forgets it.
-  // So sound or icon at freeAt runs right after the push before it.
-  constexpr std::size_t kNowhere = ~std::size_t{0};  // ip never gets there
-  std::size_t freeAt = kNowhere;
+  // it gives that charge back. enteredAt is where the words run without a
+  // break began: after the checks, or at a branch's target. From there on
+  // each word ran right after the word before it, and only words handled in
+  // place ran: setcode, the only way a word can turn into sound or icon,
+  // leaves the loop, and the checks follow. So sound or icon past enteredAt
+  // whose word before is a number or register reference runs right after its
+  // push. (A push that spent the budget before sound or icon makes itself
+  // free: it moves enteredAt past itself.) Branches are far rarer than pushes.
+  std::size_t enteredAt = 0;
+  auto afterPush = [&] {
+    return ip != enteredAt && Unsigned(words[ip - 1]) - Unsigned(bytecode::kOperatorBase) > 0xFFFFFFu;
+  };
   const char* fault = nullptr;
   Word word = 0;
   Word v[3];
@@ -220,13 +226,11 @@ void CPU::RunTurn() {
       resumed = false;
     } else {
       // The checks before a fetch.
-      freeAt = kNowhere;
       if (spent() || killer != 0) break;
-      if (working.energy < -200) {
-        Kill(KILLER_OVERLOADED);
-        break;
+      if (working.energy < 0) {
+        if (working.energy < -200) Kill(KILLER_OVERLOADED);
+        break;  // otherwise resumes once regeneration brings it back to 0
       }
-      if (working.energy < 0) break;  // resumes once regeneration brings it back to 0
       if (intEnabled) {
         save();
         GotoInterrupt();
@@ -242,6 +246,7 @@ void CPU::RunTurn() {
       }
     }
     for (;;) {
+      enteredAt = ip;
       if (ip >= length) goto invalidAddress;
       word = words[ip];
     decode:
@@ -264,10 +269,9 @@ void CPU::RunTurn() {
             // Spent unless the push was free: then the budget is as it was.
             if (!soundOrIcon(word)) break;
             ++left;
-            freeAt = kNowhere;
+            enteredAt = ip;
             goto decode;
           }
-          freeAt = ip;
           goto decode;
         }
         // An unknown operator, or the word past the end of the code.
@@ -665,7 +669,7 @@ void CPU::RunTurn() {
 
         // ----------------------------------------- robot actions and messages
         case OP_ICON: {  // n ->, free, and so is the push right before it
-          if (freeAt == ip) ++left;
+          if (afterPush()) ++left;
           save();
           instructions = WrapSub(instructions, 1);
           if (PopOperands(v, 1)) {
@@ -685,7 +689,7 @@ void CPU::RunTurn() {
           goto outside;
         }
         case OP_SOUND:  // n ->, free, and so is the push right before it
-          if (freeAt == ip) ++left;
+          if (afterPush()) ++left;
           save();
           instructions = WrapSub(instructions, 1);
           if (PopOperands(v, 1)) TheArena.GetRobot(TheArena.GetCurrentRobot()).PlaySound(v[0]);

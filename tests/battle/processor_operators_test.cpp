@@ -194,6 +194,17 @@ TEST_F(ProcessorTest, OnlyThePushRunRightBeforeSoundIsFree) {
   EXPECT_EQ(faults[0].text, "Stack underflow");
   EXPECT_EQ(faults[0].instruction, 7);
   EXPECT_EQ(CPUInspector::Instructions(Cpu(0)), 10);
+
+  // The push that spends the budget (30) right before sound is free, and
+  // only once: the sound runs, then the push of 5 spends the budget again,
+  // so the print waits for the next chronon.
+  Restart();
+  std::string nops;
+  for (int i = 0; i < 29; ++i) nops += "nop ";
+  RunSolo(nops + "0 sound 5 print sync", 1);
+  EXPECT_TRUE(Faults().empty());
+  EXPECT_EQ(Prints(0), std::vector<Word>{});
+  EXPECT_EQ(CPUInspector::Instructions(Cpu(0)), 30);
 }
 
 TEST_F(ProcessorTest, BudgetLimitsChargedInstructions) {
