@@ -493,18 +493,18 @@ inline bool Arena::FinishChronon() {
 
 bool Arena::BattleGoesOn() const {
   if (numRobots == 1) return slots[0]->cpu.IsAlive();
-  if (GetLiveRobots() <= 1) return false;
-  // Teamless robots fight everybody; otherwise two different teams must be
-  // left alive.
-  UWord firstTeam = 0;
-  for (UWord i = 0; i < numRobots; ++i) {
+  // At least two robots alive, and among them a teamless one (it fights
+  // everybody) or two different teams. Seen from the second live robot on,
+  // that is one whose team is 0 or differs from the first live robot's (a
+  // teamless first one differs from any team, and a later teamless one is
+  // 0), so the search ends there.
+  UWord i = 0;
+  while (i < numRobots && !slots[i]->cpu.IsAlive()) ++i;
+  if (i >= numRobots) return false;
+  const UWord firstTeam = slots[i]->cpu.GetTeam();
+  for (++i; i < numRobots; ++i) {
     const CPU& cpu = slots[i]->cpu;
-    if (!cpu.IsAlive()) continue;
-    if (cpu.GetTeam() == 0) return true;
-    if (firstTeam == 0)
-      firstTeam = cpu.GetTeam();
-    else if (cpu.GetTeam() != firstTeam)
-      return true;
+    if (cpu.IsAlive() && (cpu.GetTeam() == 0 || cpu.GetTeam() != firstTeam)) return true;
   }
   return false;
 }

@@ -140,14 +140,22 @@ class Arena {
   }
   UWord GetLiveRobots() const {
     // A lone robot is looked at alone. Otherwise: every slot holds a
-    // processor from the arena's start to its end, so all six are looked at
-    // (a loop of fixed length, without branches) and the first numRobots count.
+    // processor from the arena's start to its end, so all six are counted (a
+    // loop of fixed length, without branches) and those past numRobots
+    // (none in a full arena) taken off again.
     if (numRobots <= 1) return numRobots == 1 && slots[0]->cpu.IsAlive() ? 1 : 0;
     UWord live = 0;
-    for (UWord i = 0; i < kSlots; ++i) live += (i < numRobots) & slots[i]->cpu.IsAlive();
+    for (UWord i = 0; i < kSlots; ++i) live += LiveCount(slots[i]->cpu);
+    for (UWord i = numRobots; i < kSlots; ++i) live -= LiveCount(slots[i]->cpu);
     return live;
   }
   UWord GetTeamSize(UWord team) const;
+  // 1 for a live processor, else 0: damage above 0 is where its negation,
+  // in 64 bits, has the sign bit.
+  static UWord LiveCount(const CPU& cpu) {
+    return static_cast<UWord>(static_cast<uint64_t>(-static_cast<int64_t>(cpu.GetWorkingState().damage)) >>
+                              63);
+  }
 
   // Accepted from kMinSize to kMaxSize; anything else is ignored.
   void SetWidth(Word w);

@@ -331,6 +331,50 @@ TEST_F(ArenaTest, EndRules) {
   EXPECT_FALSE(TheArena.SimulateChronon());  // nobody at all
 }
 
+// The end rules over every fate and team (0, 1, 2) of one to six robots,
+// against the rule written out: at least two robots alive, and a teamless
+// one among them or two different teams.
+TEST_F(ArenaTest, EndRulesForEveryFateAndTeam) {
+  for (UWord n = 1; n <= 6; ++n) {
+    ClearArena();
+    for (UWord i = 0; i < n; ++i) Add();
+    Start();
+    UWord cases = 1;
+    for (UWord i = 0; i < n; ++i) cases *= 6;
+    int wrong = 0;
+    for (UWord c = 0; c < cases; ++c) {
+      UWord live = 0;
+      bool teamless = false;
+      std::set<UWord> teams;
+      for (UWord i = 0, rest = c; i < n; ++i, rest /= 6) {
+        const bool alive = rest % 2 != 0;
+        const UWord team = rest / 2 % 3;
+        CPUInspector::Working(Cpu(i)).damage =
+            alive ? 1 + static_cast<Word>(c % 7) : -static_cast<Word>(c % 3);
+        Cpu(i).SetTeam(team);
+        if (!alive) continue;
+        ++live;
+        teamless = teamless || team == 0;
+        teams.insert(team);
+      }
+      const bool goesOn = n == 1 ? live == 1 : live >= 2 && (teamless || teams.size() >= 2);
+      if (TheArena.GetBattleState() != goesOn && ++wrong <= 5)
+        ADD_FAILURE() << n << " robots, case " << c << ": the battle " << (goesOn ? "ends" : "goes on");
+    }
+    EXPECT_EQ(wrong, 0) << n << " robots";
+  }
+}
+
+// The live count of a processor is 1 exactly when its damage is above 0,
+// over the whole range of a word.
+TEST_F(ArenaTest, LiveCountIsWhetherDamageIsLeft) {
+  CPU cpu;
+  for (Word d : {INT32_MIN, INT32_MIN + 1, -2, -1, 0, 1, 2, 30, INT32_MAX - 1, INT32_MAX}) {
+    CPUInspector::Working(cpu).damage = d;
+    EXPECT_EQ(Arena::LiveCount(cpu), cpu.IsAlive() ? 1u : 0u) << d;
+  }
+}
+
 // Stops the battle when a robot fails, as the game does when the player
 // chooses to go to the error.
 class StoppingSink : public RecordingSink {
