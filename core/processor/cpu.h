@@ -330,6 +330,9 @@ class CPU {
   // The bearing ReadNearest gives when the robot is not blinded.
   Word FindNearest();
   [[gnu::noinline]] Word ReadFollow();
+  [[gnu::noinline]] Word ReadRobots();
+  [[gnu::noinline]] Word ReadTeammates();
+  [[gnu::noinline, gnu::cold]] Word RecallUnknown(int n);
 
   // ====== Members added with the operators, registers, sensors and interrupts ======
   // (keep additions inside this block; public ones after a `public:` label,

@@ -69,15 +69,18 @@ Word CPU::Recall(Word reg) {
 }
 
 Word CPU::RecallComputed(int n) {
-  switch (n) {
+  // Every case is a leaf or a tail call, so no register is saved. Every
+  // register is a case (the compiler checks it: there is no default), so the
+  // table needs no range test.
+  switch (static_cast<Register>(n)) {
     case REG_CHRONON:
       return static_cast<Word>(TheArena.GetChronon());
     case REG_ID:
       return static_cast<Word>(TheArena.GetCurrentRobot());
     case REG_ROBOTS:
-      return static_cast<Word>(TheArena.GetLiveRobots());
-    case REG_TEAMMATES:  // -1 for a robot without a team
-      return static_cast<Word>(TheArena.GetTeamSize(team) - 1);
+      return ReadRobots();
+    case REG_TEAMMATES:
+      return ReadTeammates();
     case REG_COLLISION:
       return robotCollision ? 1 : 0;
     case REG_WALL:
@@ -102,12 +105,35 @@ Word CPU::RecallComputed(int n) {
       return ReadFollow();
     case REG_BULLET:
     case REG_33:
-      RobotErrorMessage("Unknown variable name %d", pc, static_cast<int>(bytecode::RegisterWord(n)));
-      Kill(KILLER_BUGGY);
-      return 0;
-    default:  // interrupt names and write-only registers
+      return RecallUnknown(n);
+    // The rest read 0: the variables and body words (their callers read
+    // them in place), interrupt names and write-only registers.
+    case REG_A ... REG_BOTTOM:  // a..z, aim, bottom
+    case REG_DAMAGE:
+    case REG_ENERGY:
+    case REG_SIGNAL ... REG_MOVEY:  // signal, left, look, movex, movey
+    case REG_RIGHT:
+    case REG_SCAN ... REG_SPEEDY:  // scan, shield, speedx, speedy
+    case REG_TOP:
+    case REG_FIRE ... REG_REFLECTOR:  // fire, mine, flame, laser, glueball, paintball, reflector
+    case REG_ARMOR:
+    case REG_NIKPMUP ... REG_FEEDBACK:  // nikpmup, missile, grenade, feedback
+    case REG_NUKE ... REG_STUNNER:      // nuke, hellbore, stunner
       return 0;
   }
+  __builtin_unreachable();  // n is a register number
+}
+
+Word CPU::ReadRobots() { return static_cast<Word>(TheArena.GetLiveRobots()); }
+
+// -1 for a robot without a team.
+Word CPU::ReadTeammates() { return static_cast<Word>(TheArena.GetTeamSize(team) - 1); }
+
+// The two registers a program cannot read: the robot dies of the recall.
+Word CPU::RecallUnknown(int n) {
+  RobotErrorMessage("Unknown variable name %d", pc, static_cast<int>(bytecode::RegisterWord(n)));
+  Kill(KILLER_BUGGY);
+  return 0;
 }
 
 bool CPU::PeekRegister(Word reg, Word* value) {
@@ -166,7 +192,8 @@ void CPU::Store(Word reg, Word value) {
 }
 
 void CPU::StoreComputed(int n, Word value) {
-  switch (n) {
+  // Every register is a case (no default), so the table needs no range test.
+  switch (static_cast<Register>(n)) {
     // The range and radar conditions hold only with interrupts enabled and
     // the robot not blinded: otherwise their evaluation is false, set here.
     case REG_AIM:
@@ -252,9 +279,20 @@ void CPU::StoreComputed(int n, Word value) {
       return;
     case REG_NIKPMUP:
       return ShowOwnIcon();
-    default:  // read-only registers, interrupt names, x and y
+    // The variables (their callers store them), x and y, the read-only
+    // registers and interrupt names take no writes.
+    case REG_A ... REG_Z:
+    case REG_BOTTOM ... REG_LEFT:   // bottom, chronon, collision, damage, doppler, energy, 33, friend, id,
+                                    // signal, left
+    case REG_RADAR ... REG_ROBOTS:  // radar, random, range, right, robots
+    case REG_TEAMMATES ... REG_DEFLECTION:  // teammates, top, wall, deflection
+    case REG_NEAREST:
+    case REG_ARMOR:
+    case REG_BULLET:
+    case REG_APPROACH:
       return;
   }
+  __builtin_unreachable();  // n is a register number
 }
 
 void CPU::CheckSightInterrupts(bool range, bool radar) {

@@ -1,6 +1,7 @@
 // Register reads and writes: what a program reads back after writing, what
 // each write costs, the weapons and their hardware checks.
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "core/processor/nikpmup.h"
@@ -358,6 +359,52 @@ TEST_F(ProcessorTest, EveryRegisterReadsAndStoresItsOwnCell) {
       EXPECT_EQ(std::count(cells.begin(), cells.end(), printed[0]), 0) << printed[0];
     for (int v = 0; v < CPU::kVarCount; ++v)
       EXPECT_EQ(vars[v], v == n && IsVariable(n) ? 7777 : 1000 + v) << v;
+  }
+}
+
+// A store of 77 changes the robot (its body, sensors, follow, picture, or
+// the arena's munitions) exactly for the registers that take writes; x, y,
+// the read-only registers and the interrupt names take none.
+TEST_F(ProcessorTest, OnlyTheWritableRegistersTakeAStore) {
+  const std::set<int> writable = {REG_AIM,      REG_LOOK,      REG_SCAN,     REG_FOLLOW,  REG_MOVEX,
+                                  REG_MOVEY,    REG_SPEEDX,    REG_SPEEDY,   REG_SHIELD,  REG_FIRE,
+                                  REG_MINE,     REG_FLAME,     REG_LASER,    REG_MISSILE, REG_GRENADE,
+                                  REG_GLUEBALL, REG_PAINTBALL, REG_FEEDBACK, REG_NUKE,    REG_STUNNER,
+                                  REG_HELLBORE, REG_REFLECTOR, REG_NIKPMUP};
+  HARDWARE hw = TestHardware();
+  hw.mines = hw.flamethrower = hw.lasers = hw.missiles = hw.grenades = hw.glueball = hw.paintball = true;
+  hw.feedbackGun = hw.tacnukes = hw.stunners = hw.hellbores = hw.reflectors = true;
+  struct After {
+    RobotState body;
+    Word follow, icon;
+    UWord munitions;
+    std::vector<bool> pending;
+  };
+  const auto run = [&](const std::string& source) {
+    Restart();
+    AddSource(source, hw);
+    Start();
+    Place(0, 100, 150);
+    Run(1);
+    CPU& cpu = Cpu(0);
+    EXPECT_TRUE(cpu.IsAlive()) << source;
+    After a{cpu.GetCommittedState(),
+            CPUInspector::Follow(cpu),
+            CPUInspector::IconOverride(cpu),
+            TheArena.GetMunitionCount(),
+            {}};
+    for (int i = 0; i < CPU::kInterruptCount; ++i) a.pending.push_back(cpu.GetInterruptPending(i));
+    return a;
+  };
+  const auto same = [](const After& a, const After& b) {
+    return std::memcmp(&a.body, &b.body, sizeof a.body) == 0 && a.follow == b.follow && a.icon == b.icon &&
+           a.munitions == b.munitions && a.pending == b.pending;
+  };
+  const After unchanged = run("77 drop 0 drop");
+  for (int n = REG_X; n < bytecode::kRegisterCount; ++n) {
+    if (IsVariable(n) || n == REG_BULLET || n == REG_33) continue;
+    const std::string reg = "2000000000 " + std::to_string(bytecode::RegisterWord(n) - 2000000000);
+    EXPECT_EQ(!same(run("77 " + reg + " + store"), unchanged), writable.count(n) != 0) << "register " << n;
   }
 }
 
