@@ -138,6 +138,8 @@ class Arena {
     if (__builtin_expect(index < numRobots, 1)) return slots[index]->cpu;
     return MissingRobot(index)->cpu;
   }
+  // For an index known to be below GetNumRobots(), without the test.
+  const CPU& RobotBelowCount(UWord index) const { return slots[index]->cpu; }
   UWord GetLiveRobots() const {
     // A lone robot is looked at alone. Otherwise: every slot holds a
     // processor from the arena's start to its end, so all six are counted (a

@@ -89,7 +89,10 @@ Word RayDistance(Word x1, Word y1, Word x2, Word y2, Word r, Word a);
 // 10^4 of the rays that meet a circle.
 class Ray {
  public:
-  Ray(Word x, Word y, Word a) : x_(x), y_(y), a_(a), xd_(x), yd_(y), c_(Cosine(a)), s_(Sine(a)) {}
+  Ray(Word x, Word y, Word a) : Ray(x, y, a, Cosine(a), Sine(a)) {}
+  // With Cosine(a) and Sine(a) looked up already.
+  Ray(Word x, Word y, Word a, float cosine, float sine)
+      : x_(x), y_(y), a_(a), xd_(x), yd_(y), c_(cosine), s_(sine) {}
 
   // RayDistance(x, y, x2, y2, r, a).
   Word Distance(Word x2, Word y2, Word r) const {

@@ -80,6 +80,8 @@ enum InterruptNumber : int {
   INT_CHRONON = 13,
 };
 
+class Ray;
+
 class CPU {
  public:
   static constexpr int kStackSize = 100;
@@ -291,11 +293,13 @@ class CPU {
   void Fail(const char* text);
 
   // --- Sensor helpers (sensors.cpp) ---
-  // Sight search: the nearest live robot other than this one whose
-  // IsObjectVisible distance from (ox, oy) along `direction` is non-zero and
-  // below `bound` (earlier index on a tie); -1 if none. skipTeammates passes
-  // over robots of this robot's non-zero team. Writes the distance found.
-  Word FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTeammates, UWord* distance);
+  // Sight search: the nearest live robot other than this one whose distance
+  // along `sight` (Ray::Distance, radius 10) is non-zero and below `bound`
+  // (earlier index on a tie); -1 if none. kSkipTeammates passes over robots
+  // of this robot's non-zero team. Writes the distance found (`bound` when
+  // none).
+  template <bool kSkipTeammates>
+  Word FindInSight(const Ray& sight, UWord bound, UWord* distance) const;
   // What the radar sees: the truncated squared distance of the nearest
   // munition in its cone and that munition's velocity.
   struct RadarSight {
@@ -366,8 +370,9 @@ class CPU {
   [[gnu::noinline]] void FireHellbore(Word value);
   [[gnu::noinline]] void FireReflector(Word value);
 
-  // The range finder's origin: 10 units off the robot's centre (sensors.cpp).
-  void RangeOrigin(Word direction, Word* ox, Word* oy) const;
+  // The range finder's ray along `direction`, from 10 units off the robot's
+  // centre (sensors.cpp).
+  Ray RangeSight(Word direction) const;
   // The conditions of the range and radar interrupts (sensors.cpp).
   bool RangeCondition();
   bool RadarCondition();

@@ -27,16 +27,17 @@ constexpr int64_t kRadarHalfCone = 20;
 
 }  // namespace
 
-Word CPU::FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTeammates, UWord* distance) {
+template <bool kSkipTeammates>
+inline Word CPU::FindInSight(const Ray& sight, UWord bound, UWord* distance) const {
   const UWord self = TheArena.GetCurrentRobot();
+  const UWord robots = TheArena.GetNumRobots();
   UWord best = bound;
   Word found = -1;
-  const Ray sight(ox, oy, direction);
-  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+  for (UWord i = 0; i < robots; ++i) {
     if (i == self) continue;
-    const CPU& other = TheArena.GetPhysicalRobot(i);
+    const CPU& other = TheArena.RobotBelowCount(i);
     if (!other.IsAlive()) continue;
-    if (skipTeammates && team != 0 && other.team == team) continue;
+    if (kSkipTeammates && team != 0 && other.team == team) continue;
     const Word v = sight.Distance(other.committed.x, other.committed.y, 10);
     // On a tie the earlier robot stays.
     if (v > 0 && Unsigned(v) < best) {
@@ -44,16 +45,19 @@ Word CPU::FindInSight(Word ox, Word oy, Word direction, UWord bound, bool skipTe
       found = static_cast<Word>(i);
     }
   }
-  if (distance != nullptr) *distance = best;
+  *distance = best;
   return found;
 }
 
 // The range finder looks from 10 units off the centre. The offset takes the
 // y part of the direction for x and the x part for y, as it always has: the
 // distances every robot has been written against depend on it.
-void CPU::RangeOrigin(Word direction, Word* ox, Word* oy) const {
-  *ox = WordFromFloat(static_cast<float>(working.x) + 10.0f * Sine(direction));
-  *oy = WordFromFloat(static_cast<float>(working.y) + 10.0f * Cosine(direction));
+Ray CPU::RangeSight(Word direction) const {
+  const int a = ReduceAngle(direction);
+  const float s = SineTable[a], c = CosineTable[a];
+  const Word ox = WordFromFloat(static_cast<float>(working.x) + 10.0f * s);
+  const Word oy = WordFromFloat(static_cast<float>(working.y) + 10.0f * c);
+  return Ray(ox, oy, direction, c, s);
 }
 
 bool CPU::FindInRadar(RadarSight* sight) {
@@ -128,10 +132,8 @@ Word CPU::ReadRange() {
   if (blind > 0) return 0;
   const Word direction = WrapAdd(working.aim, working.look);
   if (Remembers(rangeMemo, direction)) return rangeValue;
-  Word ox, oy;
-  RangeOrigin(direction, &ox, &oy);
-  UWord distance = 0;
-  const Word target = FindInSight(ox, oy, direction, TheArena.GetMaxRange(), false, &distance);
+  UWord distance;
+  const Word target = FindInSight<false>(RangeSight(direction), TheArena.GetMaxRange(), &distance);
   Word value = static_cast<Word>(distance);
   if (target < 0 || (team != 0 && TheArena.GetPhysicalRobot(Unsigned(target)).team == team)) value = 0;
   if (InPlainTurn()) {
@@ -145,10 +147,9 @@ Word CPU::ReadRange() {
 Word CPU::ReadDoppler() {
   if (blind > 0) return 0;
   const Word direction = WrapAdd(working.aim, working.look);
-  Word ox, oy;
-  RangeOrigin(direction, &ox, &oy);
   const UWord maxRange = TheArena.GetMaxRange();
-  const Word target = FindInSight(ox, oy, direction, maxRange * maxRange, false, nullptr);
+  UWord distance;
+  const Word target = FindInSight<false>(RangeSight(direction), maxRange * maxRange, &distance);
   if (target < 0) return 0;
   const CPU& other = TheArena.GetPhysicalRobot(Unsigned(target));
   if (team != 0 && other.team == team) return 0;
@@ -194,14 +195,16 @@ Word CPU::ReadNearest() {
 }
 
 Word CPU::FindNearest() {
-  if (TheArena.GetLiveRobots() <= 1) return 0;
+  // Only a live robot reads its sensors (RecallComputed): alone in the arena
+  // it finds no other, without counting the living first.
   const UWord self = TheArena.GetCurrentRobot();
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
   UWord best = TheArena.GetMaxRange();
   const CPU* nearest = nullptr;
-  for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
+  const UWord robots = TheArena.GetNumRobots();
+  for (UWord i = 0; i < robots; ++i) {
     if (i == self) continue;
-    const CPU& other = TheArena.GetPhysicalRobot(i);
+    const CPU& other = TheArena.RobotBelowCount(i);
     if (!other.IsAlive()) continue;
     if (team != 0 && other.team == team) continue;
     const Word d = WordFromFloat(
@@ -231,7 +234,8 @@ Word CPU::ReadFollow() {
 Word CPU::Scan(Word reg) {
   if (blind > 0 || TheArena.GetNumRobots() <= 1 || !IsAlive()) return 0;
   const Word direction = WrapAdd(working.aim, working.look);
-  const Word target = FindInSight(working.x, working.y, direction, TheArena.GetMaxRange(), true, nullptr);
+  UWord distance;
+  const Word target = FindInSight<true>(Ray(working.x, working.y, direction), TheArena.GetMaxRange(), &distance);
   if (reg == bytecode::RegisterWord(REG_ARMOR))
     return target < 0 ? 0 : TheArena.GetRobot(Unsigned(target)).GetHardware().armor;
   if (!hardware.scanners) {
@@ -259,10 +263,8 @@ Word CPU::Scan(Word reg) {
 bool CPU::RangeCondition() {
   if (!intEnabled || blind > 0) return false;
   const Word direction = WrapAdd(working.aim, working.look);
-  Word ox, oy;
-  RangeOrigin(direction, &ox, &oy);
-  UWord distance = TheArena.GetMaxRange();
-  FindInSight(ox, oy, direction, TheArena.GetMaxRange(), true, &distance);
+  UWord distance;
+  FindInSight<true>(RangeSight(direction), TheArena.GetMaxRange(), &distance);
   return distance < Unsigned(intParam[INT_RANGE]);
 }
 
