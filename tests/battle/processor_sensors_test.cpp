@@ -224,6 +224,7 @@ TEST_F(SensorTest, NearestIsTheBearingOfTheNearestEnemy) {
       {{{250, 150}}, 90},              // right
       {{{50, 150}}, 270},              // left
       {{{150, 250}, {150, 50}}, 180},  // two as near: the earlier, straight down
+      {{{250, 164}, {250, 150}}, 97},  // 100.98 and 100 away, as near when truncated: the earlier
       {{mate, {250, 150}}, 90},        // a teammate is passed over
       {{mate}, 0},                     // only a teammate
       {{}, 0},                         // nobody else
