@@ -363,6 +363,7 @@ class CPU {
   // Register writes that pay with energy (registers.cpp).
   void Jump(Word* position, Word value);
   void SetSpeed(Word* speed, Word value);
+  [[gnu::noinline]] void SetSpeedGuarded(Word* speed, Word value);
   void SetShield(Word value);
   // Fires munition `type` with `value` energy; a robot without the weapon
   // dies with `missing`.

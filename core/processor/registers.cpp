@@ -319,32 +319,36 @@ void CPU::Jump(Word* position, Word value) {
 // A speed of at most 20 either way. Added speed costs 2 energy per unit;
 // speed given up returns 1 per unit.
 void CPU::SetSpeed(Word* speed, Word value) {
+  if (hardware.nonegenergy) return SetSpeedGuarded(speed, value);
+  // SetSpeedGuarded's cases without the guard, in one formula, with
+  // g = |next| - |old| the speed gained: the same direction costs 2g when
+  // speeding up and gives back -g otherwise (g + max(g, 0)); a new direction
+  // costs 2|next| - |old| (g + |next|). Where one speed is 0 both formulas
+  // agree, so the direction may be told by the sign bits alone.
+  const int64_t next = Clamp(value, -20, 20);
+  const int64_t old = *speed;
+  const int64_t gained = std::llabs(next) - std::llabs(old);
+  const int64_t extra = (next ^ old) >= 0 ? (gained > 0 ? gained : 0) : std::llabs(next);
+  working.energy = ToWord(working.energy - gained - extra);
+  *speed = static_cast<Word>(next);
+}
+
+// The same with the energy guard: a speed write asks for no more than the
+// energy there is. Out of line, so that SetSpeed saves no register.
+void CPU::SetSpeedGuarded(Word* speed, Word value) {
   int64_t next = Clamp(value, -20, 20);
   const int64_t old = *speed;
   const int64_t oldSize = std::llabs(old);
   int64_t energy = working.energy;
-  const bool guard = hardware.nonegenergy;
-  if (!guard) {
-    // The cases below in one formula, with g = |next| - |old| the speed
-    // gained: the same direction costs 2g when speeding up and gives back -g
-    // otherwise (g + max(g, 0)); a new direction costs 2|next| - |old|
-    // (g + |next|). Where one speed is 0 both formulas agree, so the
-    // direction may be told by the sign bits alone.
-    const int64_t gained = std::llabs(next) - oldSize;
-    const int64_t extra = (next ^ old) >= 0 ? (gained > 0 ? gained : 0) : std::llabs(next);
-    working.energy = ToWord(energy - gained - extra);
-    *speed = static_cast<Word>(next);
-    return;
-  }
   if (Sign(next) == Sign(old)) {
     if (std::llabs(next) > oldSize) {  // speeding up
-      if (guard && 2 * (std::llabs(next) - oldSize) > energy) next = Sign(next) * (oldSize + Half(energy));
+      if (2 * (std::llabs(next) - oldSize) > energy) next = Sign(next) * (oldSize + Half(energy));
       energy -= 2 * (std::llabs(next) - oldSize);
     } else {  // slowing down or keeping
       energy += oldSize - std::llabs(next);
     }
   } else {  // starting, stopping or reversing: the old speed back, the new paid
-    if (guard && 2 * std::llabs(next) - oldSize > energy) next = Sign(next) * Half(energy + oldSize);
+    if (2 * std::llabs(next) - oldSize > energy) next = Sign(next) * Half(energy + oldSize);
     energy = energy + oldSize - 2 * std::llabs(next);
   }
   working.energy = ToWord(energy);
