@@ -392,13 +392,35 @@ bool Arena::InspectRegister(UWord slot, Word reg, Word* value) {
   return ok;
 }
 
+namespace {
+
+// How many bits of a set of six slots are set.
+struct SlotCounts {
+  unsigned char count[64];
+  constexpr SlotCounts() : count() {
+    for (unsigned set = 0; set < 64; ++set)
+      for (unsigned bits = set; bits != 0; bits &= bits - 1) ++count[set];
+  }
+};
+constexpr SlotCounts kSlotCounts;
+
+}  // namespace
+
 bool Arena::SimulateChronon() {
   if (__builtin_expect(debuggee >= 0, 0)) return SimulateDebuggedChronon();
   if (!running) StartBattle(false, true);
   // The live robots, counted once: a robot's start of turn and its turn
   // change whether it is alive, but no other robot's (a robot dies of
   // another's hits and of collisions only after every turn).
-  UWord live = GetLiveRobots();
+  static_assert(kSlots <= 6, "kSlotCounts counts six slots");
+  // Every slot holds a processor from the arena's start to its end: all six
+  // are looked at (a loop of fixed length, without branches), and those past
+  // numRobots (none in a full arena) taken off again.
+  unsigned liveSlots = 0;
+  for (UWord i = 0; i < kSlots; ++i) liveSlots |= (slots[i]->cpu.IsAlive() ? 1u : 0u) << i;
+  liveSlots &= (1u << numRobots) - 1;
+  liveDuringTurns = liveSlots;
+  UWord live = kSlotCounts.count[liveSlots];
   for (UWord k = 0; k < numRobots && running; ++k) {
     currentRobot = static_cast<UWord>(order[k]);
     CPU& cpu = slots[currentRobot]->cpu;
@@ -407,7 +429,10 @@ bool Arena::SimulateChronon() {
     cpu.InitChronon(others);
     cpu.SimulateChronon();
     live = others + (cpu.IsAlive() ? 1 : 0);
+    const unsigned bit = 1u << currentRobot;
+    liveDuringTurns = cpu.IsAlive() ? liveDuringTurns | bit : liveDuringTurns & ~bit;
   }
+  liveDuringTurns = 0;
   return FinishChronon();
 }
 

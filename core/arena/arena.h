@@ -138,6 +138,12 @@ class Arena {
     if (__builtin_expect(index < numRobots, 1)) return slots[index]->cpu;
     return MissingRobot(index)->cpu;
   }
+  // During the robots' turns of a chronon run by SimulateChronon: bit i is
+  // set for each slot i whose robot is alive (a robot's start of turn and its
+  // turn change whether it is alive, but no other robot's, so the set stays
+  // true for every robot but the one whose turn it is). 0 at any other time:
+  // the sensors then look at every slot.
+  unsigned GetLiveDuringTurns() const { return liveDuringTurns; }
   // For an index known to be below GetNumRobots(), without the test.
   const CPU& RobotBelowCount(UWord index) const { return slots[index]->cpu; }
   UWord GetLiveRobots() const {
@@ -249,6 +255,7 @@ class Arena {
   static constexpr UWord kSlots = 6;
   std::unique_ptr<RobotSlot> slots[kSlots];
   Word order[6] = {-1, -1, -1, -1, -1, -1};
+  unsigned liveDuringTurns = 0;  // see GetLiveDuringTurns
   LinkList<Munition> munitions;
   Random random;
   UWord battleCount = 0;

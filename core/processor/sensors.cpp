@@ -27,31 +27,49 @@ constexpr int64_t kRadarHalfCone = 20;
 
 }  // namespace
 
-template <bool kSkipTeammates>
-inline Word CPU::FindInSight(const Ray& sight, UWord bound, UWord* distance) const {
+namespace {
+
+// Calls visit(i, robot) for every live robot other than the current one, in
+// slot order: during the turns from the arena's set of the living, otherwise
+// by testing every slot.
+template <typename Visit>
+inline void ForEachLiveOther(Visit&& visit) {
   const UWord self = TheArena.GetCurrentRobot();
+  const unsigned live = TheArena.GetLiveDuringTurns();
+  if (live != 0) {
+    for (unsigned others = live & ~(1u << self); others != 0; others &= others - 1) {
+      const UWord i = static_cast<UWord>(__builtin_ctz(others));
+      visit(i, TheArena.RobotBelowCount(i));
+    }
+    return;
+  }
   const UWord robots = TheArena.GetNumRobots();
-  UWord best = bound;
-  Word found = -1;
   for (UWord i = 0; i < robots; ++i) {
     if (i == self) continue;
     const CPU& other = TheArena.RobotBelowCount(i);
-    if (!other.IsAlive()) continue;
-    if (kSkipTeammates && team != 0 && other.team == team) continue;
+    if (other.IsAlive()) visit(i, other);
+  }
+}
+
+}  // namespace
+
+template <bool kSkipTeammates>
+inline Word CPU::FindInSight(const Ray& sight, UWord bound, UWord* distance) const {
+  UWord best = bound;
+  Word found = -1;
+  ForEachLiveOther([&](UWord i, const CPU& other) {
+    if (kSkipTeammates && team != 0 && other.team == team) return;
     const Word v = sight.Distance(other.committed.x, other.committed.y, 10);
     // On a tie the earlier robot stays.
     if (v > 0 && Unsigned(v) < best) {
       best = Unsigned(v);
       found = static_cast<Word>(i);
     }
-  }
+  });
   *distance = best;
   return found;
 }
 
-// The range finder looks from 10 units off the centre. The offset takes the
-// y part of the direction for x and the x part for y, as it always has: the
-// distances every robot has been written against depend on it.
 Ray CPU::RangeSight(Word direction) const {
   const int a = ReduceAngle(direction);
   const float s = SineTable[a], c = CosineTable[a];
@@ -197,23 +215,18 @@ Word CPU::ReadNearest() {
 Word CPU::FindNearest() {
   // Only a live robot reads its sensors (RecallComputed): alone in the arena
   // it finds no other, without counting the living first.
-  const UWord self = TheArena.GetCurrentRobot();
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
   UWord best = TheArena.GetMaxRange();
   const CPU* nearest = nullptr;
-  const UWord robots = TheArena.GetNumRobots();
-  for (UWord i = 0; i < robots; ++i) {
-    if (i == self) continue;
-    const CPU& other = TheArena.RobotBelowCount(i);
-    if (!other.IsAlive()) continue;
-    if (team != 0 && other.team == team) continue;
+  ForEachLiveOther([&](UWord, const CPU& other) {
+    if (team != 0 && other.team == team) return;
     const Word d = WordFromFloat(
         dist(x, y, static_cast<float>(other.committed.x), static_cast<float>(other.committed.y)));
     if (d >= 0 && Unsigned(d) < best) {
       best = Unsigned(d);
       nearest = &other;
     }
-  }
+  });
   if (nearest == nullptr) return 0;
   return BearingTo(nearest->committed.x, nearest->committed.y);
 }
@@ -235,7 +248,8 @@ Word CPU::Scan(Word reg) {
   if (blind > 0 || TheArena.GetNumRobots() <= 1 || !IsAlive()) return 0;
   const Word direction = WrapAdd(working.aim, working.look);
   UWord distance;
-  const Word target = FindInSight<true>(Ray(working.x, working.y, direction), TheArena.GetMaxRange(), &distance);
+  const Word target =
+      FindInSight<true>(Ray(working.x, working.y, direction), TheArena.GetMaxRange(), &distance);
   if (reg == bytecode::RegisterWord(REG_ARMOR))
     return target < 0 ? 0 : TheArena.GetRobot(Unsigned(target)).GetHardware().armor;
   if (!hardware.scanners) {

@@ -38,6 +38,38 @@ TEST_F(SensorTest, RangeIsTheSightDistanceToTheNearestRobot) {
   EXPECT_EQ(Prints(0), std::vector<Word>{90});
 }
 
+// A robot that dies in its turn is gone for the robots after it in the same
+// chronon: robot 1 dies of a stack fault at its first word, and robot 0 sees
+// it only when it runs first. A robot killed between turns is gone for a
+// reading from outside.
+TEST_F(SensorTest, RangeLosesARobotOnceItDies) {
+  bool ranFirst = false, ranSecond = false;
+  for (Word seed = 1; seed <= 40 && !(ranFirst && ranSecond); ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Restart();
+    AddSource("range print");
+    AddSource("drop");
+    Start(seed);
+    Place(0, 100, 150);
+    Place(1, 200, 160);
+    Run(1);
+    const bool first = TheArena.GetOrder(0) == 0;
+    (first ? ranFirst : ranSecond) = true;
+    EXPECT_EQ(Prints(0), std::vector<Word>{first ? 90 : 0});
+  }
+  EXPECT_TRUE(ranFirst && ranSecond);
+
+  Restart();
+  Setup("halt jump", 100, 150, {{200, 160}, {250, 160}});
+  Run(1);
+  Word seen = 0, after = 0;
+  ASSERT_TRUE(TheArena.InspectRegister(0, bytecode::RegisterWord(REG_RANGE), &seen));
+  Cpu(1).Kill(KILLER_BUGGY);
+  ASSERT_TRUE(TheArena.InspectRegister(0, bytecode::RegisterWord(REG_RANGE), &after));
+  EXPECT_EQ(seen, 90);
+  EXPECT_EQ(after, 140);
+}
+
 TEST_F(SensorTest, RangeLooksFromTheOffsetOrigin) {
   // Straight right of the centre, the sight line from (100, 160) only
   // grazes the circle around (200, 150): nothing in sight.
