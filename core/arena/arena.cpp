@@ -127,12 +127,14 @@ void Arena::Resized() {
 void Arena::SetWidth(Word w) {
   if (w < kMinSize || w > kMaxSize) return;
   width = w;
+  floatWidth = static_cast<float>(w);
   Resized();
 }
 
 void Arena::SetHeight(Word h) {
   if (h < kMinSize || h > kMaxSize) return;
   height = h;
+  floatHeight = static_cast<float>(h);
   Resized();
 }
 
@@ -284,13 +286,11 @@ bool Arena::ApplyHits(UWord i) {
   constexpr Word kBoxed = Munition::kBoxedRange;
   const bool boxed = x >= -kBoxed && x <= kBoxed && y >= -kBoxed && y <= kBoxed;
   munitions.first();
-  while (munitions.is_item()) {
+  for (;;) {
+    if (boxed) munitions.skip([x, y](const Munition& m) { return m.OutOfReach(x, y); });
+    if (!munitions.is_item()) break;
     Munition& m = munitions.get_data();
     Word hitX = 0, hitY = 0;
-    if (boxed && m.OutOfReach(x, y)) {
-      munitions.next();
-      continue;
-    }
     const bool hits =
         boxed && m.IsBoxedShot() ? m.BoxedShotHits(x, y, &hitX, &hitY) : m.Intersect(x, y, i, &hitX, &hitY);
     if (!hits) {

@@ -96,6 +96,9 @@ class Arena {
   UWord GetCurrentRobot() const { return currentRobot; }
   Word GetWidth() const { return width; }
   Word GetHeight() const { return height; }
+  // The same as floats (kept with them: munitions compare with them each chronon).
+  float GetFloatWidth() const { return floatWidth; }
+  float GetFloatHeight() const { return floatHeight; }
   Word GetDebuggee() const { return debuggee; }
   // Makes robot `slot` the debuggee (-1: none), whose turns `probe` watches;
   // the previous debuggee loses its probe. Not while a chronon is suspended:
@@ -251,6 +254,7 @@ class Arena {
   Word debuggee = -1;
   Word width = 300;
   Word height = 300;
+  float floatWidth = 300, floatHeight = 300;
   UWord maxRange = 424;
   static constexpr UWord kSlots = 6;
   std::unique_ptr<RobotSlot> slots[kSlots];

@@ -101,8 +101,7 @@ UWord Munition::ComputeLaserSpeed() const {
 }
 
 bool Munition::OffArena() const {
-  return x < 0 || x > static_cast<float>(TheArena.GetWidth()) || y < 0 ||
-         y > static_cast<float>(TheArena.GetHeight());
+  return x < 0 || x > TheArena.GetFloatWidth() || y < 0 || y > TheArena.GetFloatHeight();
 }
 
 // A rocket grenade's end, at the edge or near a robot.
@@ -145,26 +144,29 @@ void Munition::BoxAroundWhole(Word cx, Word cy, int64_t gap) {
 // The first tests of Intersect, shape by shape, made once a chronon instead
 // of once for every robot.
 void Munition::PrepareHits() {
+  if (wholeGap < 0 || TheArena.GetChronon() < time + 1) return PrepareOtherHits();
+  // BoxAroundWhole(WordFromFloat(x), WordFromFloat(y), wholeGap) below,
+  // shortened: a float below 2^22 in size truncates to a whole number below
+  // 2^22 in size, and one that is not (NaN included) to one that is not (or
+  // to INT32_MIN).
+  constexpr float kLimit = static_cast<float>(kBoxLimit);
+  if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit)) {
+    boxedShot = false;
+    return BoxEverything();
+  }
+  const Word cx = static_cast<Word>(x), cy = static_cast<Word>(y);
+  loX = cx - wholeGap + 1;
+  hiX = cx + wholeGap - 1;
+  loY = cy - wholeGap + 1;
+  hiY = cy + wholeGap - 1;
+  boxedShot = wholeShot;
+}
+
+// Everything but the box of a shot or fuse of a whole gap after the chronon
+// it is made in.
+void Munition::PrepareOtherHits() {
   const UWord chronon = TheArena.GetChronon();
   if (chronon < time + 1) return BoxNothing();
-  if (wholeGap >= 0) {
-    // BoxAroundWhole(WordFromFloat(x), WordFromFloat(y), wholeGap) below,
-    // shortened: a float below 2^22 in size truncates to a whole number
-    // below 2^22 in size, and one that is not (NaN included) to one that is
-    // not (or to INT32_MIN).
-    constexpr float kLimit = static_cast<float>(kBoxLimit);
-    if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit)) {
-      boxedShot = false;
-      return BoxEverything();
-    }
-    const Word cx = static_cast<Word>(x), cy = static_cast<Word>(y);
-    loX = cx - wholeGap + 1;
-    hiX = cx + wholeGap - 1;
-    loY = cy - wholeGap + 1;
-    hiY = cy + wholeGap - 1;
-    boxedShot = wholeShot;
-    return;
-  }
   const MunitionRule& rule = Rule();
   switch (rule.shape) {
     case HitShape::kContact:

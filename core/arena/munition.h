@@ -66,6 +66,7 @@ class Munition {
 
  private:
   bool OffArena() const;
+  [[gnu::noinline]] void PrepareOtherHits();
   void Explode();
   // Reach boxes: around (cx, cy) leaving out what lies more than `gap` away
   // along an axis as floats, or `gap` or more away as whole numbers; nothing,

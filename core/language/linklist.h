@@ -60,6 +60,14 @@ class LinkList {
     if (cursor != nullptr) cursor = cursor->prev;
   }
   bool is_item() const { return cursor != nullptr; }
+  // Moves the cursor on past the elements for which passed(element) is true:
+  // next() while is_item() and passed(get_data()).
+  template <typename Passed>
+  void skip(Passed passed) {
+    Node* node = cursor;
+    while (node != nullptr && passed(static_cast<const T&>(node->data))) node = node->next;
+    cursor = node;
+  }
   bool is_prev_item() const { return cursor != nullptr && cursor->prev != nullptr; }
 
   T& get_data() {

@@ -495,6 +495,11 @@ TEST_F(MunitionTest, BoxedShotHitsAsIntersect) {
           SetChronon(kNow - 2);
           Munition m(1, kNow - 2, type, energy, aim, origin, origin / 2);
           m.PrepareHits();  // the chronon it is made: nothing in its box
+          const Word mx = WordFromFloat(m.GetX()), my = WordFromFloat(m.GetY());
+          for (Word d : {0, 5, 15, 30}) {
+            ASSERT_TRUE(m.OutOfReach(mx + d, my)) << type << " " << aim << " " << origin;
+            ASSERT_TRUE(m.OutOfReach(mx, my - d)) << type << " " << aim << " " << origin;
+          }
           SetChronon(kNow);
           m.PrepareHits();
           const bool shot = rule.shape == HitShape::kShot;
@@ -541,6 +546,27 @@ TEST_F(MunitionTest, BoxedShotHitsAsIntersect) {
   far.PrepareHits();
   EXPECT_FALSE(far.IsBoxedShot());
   EXPECT_FALSE(far.OutOfReach(0, 0));
+}
+
+// Munitions leave the arena beyond its sides as floats, kept with the sizes
+// (checked: a height that keeps its float from before).
+TEST_F(MunitionTest, ArenaSizesAsFloats) {
+  for (Word w : {Arena::kMinSize - 1, Arena::kMinSize, 300, 1234, Arena::kMaxSize, Arena::kMaxSize + 1})
+    for (Word h : {Arena::kMinSize - 1, 61, 777, Arena::kMaxSize, Arena::kMaxSize + 1}) {
+      TheArena.SetWidth(w);
+      TheArena.SetHeight(h);
+      ASSERT_EQ(TheArena.GetFloatWidth(), static_cast<float>(TheArena.GetWidth())) << w << " " << h;
+      ASSERT_EQ(TheArena.GetFloatHeight(), static_cast<float>(TheArena.GetHeight())) << w << " " << h;
+      // A bullet going down from a point one step above the bottom side
+      // stays on the side and leaves past it.
+      const Word H = TheArena.GetHeight();
+      Munition down(1, 9, MUNITION_BULLET, 30, 180, 30, H - 12 - 15);  // starts 15 ahead, speed 12
+      ASSERT_EQ(down.GetY(), static_cast<float>(H - 12));
+      ASSERT_FALSE(down.Update()) << w << " " << h;
+      ASSERT_TRUE(down.Update()) << w << " " << h;
+    }
+  TheArena.SetWidth(300);
+  TheArena.SetHeight(300);
 }
 
 }  // namespace

@@ -145,6 +145,38 @@ TEST(LinkList, RemoveWhileWalkingVisitsEveryElementOnce) {
   EXPECT_EQ(Contents(list), (std::vector<int>{1, 3, 5}));
 }
 
+// skip passes exactly what next() would while the test holds: from every
+// place, for every threshold, stopping on the first element that fails it
+// (checked: stopping one late, testing from the successor).
+TEST(LinkList, SkipStopsOnTheFirstElementThatFailsTheTest) {
+  LinkList<int> list = ListOf({5, 1, 4, 1, 9});
+  for (int start = 0; start <= 5; ++start)
+    for (int below = 0; below <= 10; ++below) {
+      Seek(list, start);
+      int expected = start;
+      while (expected < 5 && list.get_data() < below) {
+        list.next();
+        ++expected;
+      }
+      const bool ends = !list.is_item();
+      const int stop = ends ? 0 : list.get_data();
+      Seek(list, start);
+      int tested = 0;
+      list.skip([below, &tested](const int& v) {
+        ++tested;
+        return v < below;
+      });
+      ASSERT_EQ(list.is_item(), !ends) << start << " " << below;
+      if (!ends) {
+        ASSERT_EQ(list.get_data(), stop) << start << " " << below;
+        ASSERT_EQ(tested, expected - start + 1) << start << " " << below;
+      } else {
+        ASSERT_EQ(tested, 5 - start) << start << " " << below;
+      }
+    }
+  EXPECT_EQ(Contents(list), (std::vector<int>{5, 1, 4, 1, 9}));
+}
+
 TEST(LinkList, ClearEmptiesAndDropsCursor) {
   LinkList<std::string> list;
   list.list_insert("a");
