@@ -409,27 +409,24 @@ constexpr SlotCounts kSlotCounts;
 bool Arena::SimulateChronon() {
   if (__builtin_expect(debuggee >= 0, 0)) return SimulateDebuggedChronon();
   if (!running) StartBattle(false, true);
-  // The live robots, counted once: a robot's start of turn and its turn
+  // The live robots, found once: a robot's start of turn and its turn
   // change whether it is alive, but no other robot's (a robot dies of
-  // another's hits and of collisions only after every turn).
+  // another's hits and of collisions only after every turn), so the set is
+  // kept up to date after each turn. Every slot holds a processor from the
+  // arena's start to its end: all six are looked at (a loop of fixed length,
+  // without branches), and those past numRobots (none in a full arena) taken
+  // off again.
   static_assert(kSlots <= 6, "kSlotCounts counts six slots");
-  // Every slot holds a processor from the arena's start to its end: all six
-  // are looked at (a loop of fixed length, without branches), and those past
-  // numRobots (none in a full arena) taken off again.
-  unsigned liveSlots = 0;
-  for (UWord i = 0; i < kSlots; ++i) liveSlots |= (slots[i]->cpu.IsAlive() ? 1u : 0u) << i;
-  liveSlots &= (1u << numRobots) - 1;
-  liveDuringTurns = liveSlots;
-  UWord live = kSlotCounts.count[liveSlots];
+  unsigned live = 0;
+  for (UWord i = 0; i < kSlots; ++i) live |= (slots[i]->cpu.IsAlive() ? 1u : 0u) << i;
+  liveDuringTurns = live & ((1u << numRobots) - 1);
   for (UWord k = 0; k < numRobots && running; ++k) {
     currentRobot = static_cast<UWord>(order[k]);
     CPU& cpu = slots[currentRobot]->cpu;
     if (cpu.IdleWhileDead()) continue;
-    const UWord others = live - (cpu.IsAlive() ? 1 : 0);
-    cpu.InitChronon(others);
-    cpu.SimulateChronon();
-    live = others + (cpu.IsAlive() ? 1 : 0);
     const unsigned bit = 1u << currentRobot;
+    cpu.InitChronon(kSlotCounts.count[liveDuringTurns & ~bit]);
+    cpu.SimulateChronon();
     liveDuringTurns = cpu.IsAlive() ? liveDuringTurns | bit : liveDuringTurns & ~bit;
   }
   liveDuringTurns = 0;
