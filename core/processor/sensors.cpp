@@ -70,6 +70,9 @@ inline Word CPU::FindInSight(const Ray& sight, UWord bound, UWord* distance) con
   return found;
 }
 
+// The range finder looks from 10 units off the centre. The offset takes the
+// y part of the direction for x and the x part for y, as it always has: the
+// distances every robot has been written against depend on it.
 Ray CPU::RangeSight(Word direction) const {
   const int a = ReduceAngle(direction);
   const float s = SineTable[a], c = CosineTable[a];
