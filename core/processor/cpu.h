@@ -309,8 +309,12 @@ class CPU {
   // Radar cone: the nearest visible munition within 19 degrees of aim + scan;
   // false if none.
   bool FindInRadar(RadarSight* sight);
-  // FindInRadar, remembered within a turn (see SensorMemo).
+  // FindInRadar, remembered within a turn (see SensorMemo). The memo is
+  // tested in line (sensors.cpp); the search and the filling of the memo are
+  // out of line (SearchRadar), so that a reading given again saves no
+  // registers.
   bool LookInRadar(RadarSight* sight);
+  [[gnu::noinline]] bool SearchRadar(RadarSight* sight, Word direction, UWord munitions);
   // 0.5 - (uy * px + ux * py), truncated, for a velocity seen along `direction`.
   Word PerpendicularSpeed(float vx, float vy, Word direction) const;
   // The compass bearing to (tx, ty) as 1..360 (straight up gives 360).
@@ -323,14 +327,29 @@ class CPU {
   // Store to register number n (0 to kRegisterCount - 1) that is not a
   // variable, for a live robot: the body, the sensors' aims and the weapons.
   void StoreComputed(int n, Word value);
-  // Kept out of line, so that RecallComputed stays a switch of short cases
-  // and tail calls, without saving registers for the sensors' searches.
-  [[gnu::noinline]] Word ReadRange();
+  // The sensors' searches are kept out of line, so that RecallComputed stays
+  // a switch of short cases and tail calls, without saving registers for
+  // them. The range finder and nearest test the blindness and their memos in
+  // line (a reading given again is a few compares in RecallComputed) and
+  // search out of line (MeasureRange, MeasureNearest, which fill the memo
+  // during a plain turn).
+  Word ReadRange() {
+    if (blind > 0) return 0;
+    const Word direction = WrapAdd(working.aim, working.look);
+    if (Remembers(rangeMemo, direction)) return rangeValue;
+    return MeasureRange(direction);
+  }
+  [[gnu::noinline]] Word MeasureRange(Word direction);
   [[gnu::noinline]] Word ReadDoppler();
   [[gnu::noinline]] Word ReadRadar();
   [[gnu::noinline]] Word ReadDeflection();
   [[gnu::noinline]] Word ReadApproach();
-  [[gnu::noinline]] Word ReadNearest();
+  Word ReadNearest() {
+    if (blind > 0) return 0;
+    if (Remembers(nearestMemo, 0)) return nearestValue;
+    return MeasureNearest();
+  }
+  [[gnu::noinline]] Word MeasureNearest();
   // The bearing ReadNearest gives when the robot is not blinded.
   Word FindNearest();
   [[gnu::noinline]] Word ReadFollow();

@@ -114,13 +114,17 @@ bool CPU::FindInRadar(RadarSight* sight) {
   return any;
 }
 
-bool CPU::LookInRadar(RadarSight* sight) {
+inline bool CPU::LookInRadar(RadarSight* sight) {
   const Word direction = WrapAdd(working.aim, working.scan);
   const UWord munitions = TheArena.GetMunitionCount();
   if (Remembers(radarMemo, direction) && radarMunitions == munitions) {
     *sight = radarSight;
     return radarAny;
   }
+  return SearchRadar(sight, direction, munitions);
+}
+
+bool CPU::SearchRadar(RadarSight* sight, Word direction, UWord munitions) {
   const bool any = FindInRadar(sight);
   if (InPlainTurn()) {
     Remember(&radarMemo, direction);
@@ -149,10 +153,7 @@ Word CPU::BearingTo(Word tx, Word ty) const {
 
 // The sight distance of the nearest robot on the range finder's line; 0 when
 // none, or when it is a teammate (a teammate blocks the view).
-Word CPU::ReadRange() {
-  if (blind > 0) return 0;
-  const Word direction = WrapAdd(working.aim, working.look);
-  if (Remembers(rangeMemo, direction)) return rangeValue;
+Word CPU::MeasureRange(Word direction) {
   UWord distance;
   const Word target = FindInSight<false>(RangeSight(direction), TheArena.GetMaxRange(), &distance);
   Word value = static_cast<Word>(distance);
@@ -204,9 +205,7 @@ Word CPU::ReadApproach() {
 }
 
 // The absolute bearing of the nearest enemy within reach.
-Word CPU::ReadNearest() {
-  if (blind > 0) return 0;
-  if (Remembers(nearestMemo, 0)) return nearestValue;
+Word CPU::MeasureNearest() {
   const Word value = FindNearest();
   if (InPlainTurn()) {
     Remember(&nearestMemo, 0);
