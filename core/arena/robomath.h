@@ -99,9 +99,11 @@ class Ray {
     constexpr double kNearSquare = 0x1p50, kSquareMargin = 0x1p-50, kTruncMargin = 0x1p-50;  // 8 u
     const double dx = static_cast<double>(x2) - xd_, dy = static_cast<double>(y2) - yd_;
     const double d2 = dx * dx + dy * dy;
-    if (!(d2 <= kNearSquare)) return RayDistance(x_, y_, x2, y2, r, a_);
+    // d2 is never a NaN (whole offsets), so the two tests below are written
+    // the way that lets a constant bound be compared from memory.
+    if (d2 > kNearSquare) return RayDistance(x_, y_, x2, y2, r, a_);
     const double r2 = static_cast<double>(static_cast<int64_t>(r) * r);
-    if (d2 < r2) return 1;  // the start lies inside the circle
+    if (!(d2 >= r2)) return 1;  // the start lies inside the circle
     const double t = c_ * dx + s_ * dy;
     if (t < 0) return 0;  // the centre is behind the start
     const double q = (r2 - d2) + t * t;
