@@ -220,10 +220,27 @@ Word CPU::FindNearest() {
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
   UWord best = TheArena.GetMaxRange();
   const CPU* nearest = nullptr;
+  const double xd = x, yd = y;
   ForEachLiveOther([&](UWord, const CPU& other) {
     if (team != 0 && other.team == team) return;
-    const Word d = WordFromFloat(
-        dist(x, y, static_cast<float>(other.committed.x), static_cast<float>(other.committed.y)));
+    // The distance is dist()'s, in double precision where the offsets are
+    // below 2^25. The floats of words are whole numbers of at most 2^31, so
+    // the offsets are exact in double precision; where the computed square
+    // is below 2^50, so is each square, and the squares and their sum are
+    // exact in both precisions. The root of that whole number n, rounded to
+    // double (or extended) precision and then to single, is the root rounded
+    // to single once: the two roundings could differ only where the first
+    // lands on a midpoint m between two floats (below 2^25; m = M 2^k, M odd
+    // of at most 25 bits) that the root is not. But then n differs from m^2
+    // by a multiple of 2^(2k), at least 1 for k >= 0, which puts the root
+    // more than 2^-26 (2^(k-26) for k < 0) from m, while the first rounding
+    // moves it by at most 2^-29 (2^(k-29)). Such a root is below 2^25 and
+    // truncates into a word as it is. Further offsets take dist() itself.
+    const float ox = static_cast<float>(other.committed.x), oy = static_cast<float>(other.committed.y);
+    const double dx = static_cast<double>(ox) - xd, dy = static_cast<double>(oy) - yd;
+    const double d2 = dx * dx + dy * dy;
+    const Word d = d2 < 0x1p50 ? static_cast<Word>(static_cast<float>(std::sqrt(d2)))
+                               : WordFromFloat(dist(x, y, ox, oy));
     if (d >= 0 && Unsigned(d) < best) {
       best = Unsigned(d);
       nearest = &other;

@@ -271,6 +271,17 @@ TEST_F(SensorTest, NearestIsTheBearingOfTheNearestEnemy) {
   }
 }
 
+// Nearest measures the distance rounded to single precision before it is
+// truncated: 3,080 right and 3,940 down is 5,000.9999 away, 5,001 as a float,
+// so the robot 5,000 to the right is nearer although the other comes first.
+TEST_F(SensorTest, NearestTruncatesTheSinglePrecisionDistance) {
+  TheArena.SetWidth(10000);
+  TheArena.SetHeight(10000);
+  Setup("nearest print", 100, 100, {{3180, 4040}, {5100, 100}});
+  Run(1);
+  EXPECT_EQ(Prints(0), std::vector<Word>{90});
+}
+
 // The arena's diagonal, 424.26, truncates to 424: not below the reach.
 TEST_F(SensorTest, NearestReachesNoFartherThanTheDiagonal) {
   Setup("nearest print", 0, 0, {{300, 300}});
