@@ -67,15 +67,47 @@ Munition::Munition(UWord owner, UWord time, unsigned type, Word energy, Word aim
     this->x += Cosine(aim) * out;
     this->y += Sine(aim) * out;
   }
-  // Without growth the radius is rule.radius at every age, and so is the gap
-  // of the reach box of a shot or fuse (PrepareHits).
-  if ((rule.shape == HitShape::kShot || rule.shape == HitShape::kFuse) && rule.growth == 0) {
-    const int64_t gap = ShotGap(static_cast<Word>(rule.radius + kRobotRadius));
-    if (gap < kBoxLimit) {
-      wholeGap = static_cast<Word>(gap);
-      wholeShot = rule.shape == HitShape::kShot;
-    }
+  // Without growth the radius is rule.radius at every age: the reach box of
+  // a shot or fuse is fixed by its course (PrepareHits).
+  if ((rule.shape == HitShape::kShot || rule.shape == HitShape::kFuse) && rule.growth == 0) FixWholeBox();
+}
+
+void Munition::FixWholeBox() {
+  const int64_t gap = ShotGap(static_cast<Word>(typeRule->radius + kRobotRadius));
+  if (gap >= kBoxLimit) return;
+  wholeBox = true;
+  wholeShot = typeRule->shape == HitShape::kShot;
+  AimWholeBox();
+}
+
+// A shot or fuse hits (or explodes at) a robot whose hull the ray from its
+// centre truncated, M, along aim meets at a distance below its speed S (1
+// when M lies inside the hull). Where the exact distance W (with the unit
+// vector of aim as the tables hold it, (c, s), c^2 + s^2 within 2^-22 of 1)
+// is the near root, the point P = M + W (c, s) lies within
+// sqrt(r^2 + W^2 2^-22) <= r + W 2^-11 of the robot's centre (r the reach,
+// the radius + kRobotRadius); the ray's distance is W to within 2^-23 d (d
+// the centre's distance from M; the float root), so a hit has W in 0 ..
+// S + 2^-12 for S up to kCourseSpeed. Then P lies between M and M + (speedX,
+// speedY) to within 2^-11 along each axis (speedX = S c within 2^-14), and the
+// robot's centre within r + 0.51 more: for a whole number below M plus the
+// smaller of 0 and speedX less r + 0.51, and so at least the truncation of
+// that smaller number less r + 1 below M; likewise above. Faster shots keep
+// the gap that MayReachWithin leaves out: 2 (speed + |reach|) + 8 or more
+// along an axis (the robot's offset then at most gap - 1).
+void Munition::AimWholeBox() {
+  const Word reach = static_cast<Word>(typeRule->radius + kRobotRadius);
+  if (speed > kCourseSpeed) {
+    const Word gap = static_cast<Word>(ShotGap(reach));
+    boxLoX = boxLoY = 1 - gap;
+    boxHiX = boxHiY = gap - 1;
+    return;
   }
+  const Word margin = reach + 1;
+  boxLoX = static_cast<Word>(speedX < 0 ? speedX : 0.0f) - margin;
+  boxHiX = static_cast<Word>(speedX > 0 ? speedX : 0.0f) + margin;
+  boxLoY = static_cast<Word>(speedY < 0 ? speedY : 0.0f) - margin;
+  boxHiY = static_cast<Word>(speedY > 0 ? speedY : 0.0f) + margin;
 }
 
 UWord Munition::GetRadius(UWord type, UWord time) {
@@ -108,8 +140,7 @@ bool Munition::OffArena() const {
 void Munition::Explode() {
   type = MUNITION_EXPLOSION;
   typeRule = &MunitionRuleOf(type);
-  wholeGap = -1;
-  wholeShot = boxedShot = false;
+  wholeBox = wholeShot = boxedShot = false;
   speedX = speedY = 0;
   time = TheArena.GetChronon();
   PrepareHits();  // it hits nothing in the chronon it is made
@@ -144,21 +175,22 @@ void Munition::BoxAroundWhole(Word cx, Word cy, int64_t gap) {
 // The first tests of Intersect, shape by shape, made once a chronon instead
 // of once for every robot.
 void Munition::PrepareHits() {
-  if (wholeGap < 0 || TheArena.GetChronon() < time + 1) return PrepareOtherHits();
-  // BoxAroundWhole(WordFromFloat(x), WordFromFloat(y), wholeGap) below,
-  // shortened: a float below 2^22 in size truncates to a whole number below
-  // 2^22 in size, and one that is not (NaN included) to one that is not (or
-  // to INT32_MIN).
+  if (!wholeBox || TheArena.GetChronon() < time + 1) return PrepareOtherHits();
+  // The box AimWholeBox fixed around the centre truncated, made as
+  // BoxAroundWhole makes boxes: for centres truncated to below 2^22 in size
+  // only. A float below 2^22 in size truncates to a whole number below 2^22
+  // in size, and one that is not (NaN included) to one that is not (or to
+  // INT32_MIN).
   constexpr float kLimit = static_cast<float>(kBoxLimit);
   if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit)) {
     boxedShot = false;
     return BoxEverything();
   }
   const Word cx = static_cast<Word>(x), cy = static_cast<Word>(y);
-  loX = cx - wholeGap + 1;
-  hiX = cx + wholeGap - 1;
-  loY = cy - wholeGap + 1;
-  hiY = cy + wholeGap - 1;
+  loX = cx + boxLoX;
+  hiX = cx + boxHiX;
+  loY = cy + boxLoY;
+  hiY = cy + boxHiY;
   boxedShot = wholeShot;
 }
 
@@ -240,6 +272,7 @@ bool Munition::Update() {
         aim = WrapSub(aim, rule.turnRate);
       speedY = Sine(aim) * static_cast<float>(speed);
       speedX = Cosine(aim) * static_cast<float>(speed);
+      if (wholeBox) AimWholeBox();
     }
   }
   return false;
@@ -249,8 +282,8 @@ bool Munition::Update() {
 // one it was made in (else the box is empty); its centre truncated is below
 // 2^22 in size, so WordFromFloat truncates it plainly; it does not grow, so
 // its radius is the rule's; and a robot within 2^23 of the origin inside the
-// box lies less than 2 (speed + |reach|) + 8 away along both axes, where
-// MayReachWithin is true.
+// box (the course's box lies inside the gap's) lies less than 2 (speed +
+// |reach|) + 8 away along both axes, where MayReachWithin is true.
 bool Munition::BoxedShotHits(Word robotX, Word robotY, Word* hitX, Word* hitY) const {
   const Word mx = static_cast<Word>(x), my = static_cast<Word>(y);
   const Word reach = static_cast<Word>(typeRule->radius + kRobotRadius);

@@ -29,9 +29,14 @@ class Munition {
   // change nothing for it. PrepareHits sets it for the chronon once the
   // munition has moved; until then, and for a munition made since, it is the
   // whole plane. Each box leaves out only what the first test of Intersect
-  // for its shape rejects (see PrepareHits).
+  // for its shape rejects (see PrepareHits), or for a shot or fuse that does
+  // not grow, what its ray cannot reach within its step (AimWholeBox).
   void PrepareHits();
   static constexpr Word kBoxedRange = Word{1} << 23;
+  // The box of a shot or fuse up to this fast follows its course: from its
+  // centre truncated to a step ahead, widened by its reach + 1 (see
+  // AimWholeBox).
+  static constexpr UWord kCourseSpeed = 1024;
   bool OutOfReach(Word robotX, Word robotY) const {
     return robotX < loX || robotX > hiX || robotY < loY || robotY > hiY;
   }
@@ -79,6 +84,10 @@ class Munition {
     const int64_t ar = reach < 0 ? -static_cast<int64_t>(reach) : static_cast<int64_t>(reach);
     return 2 * (static_cast<int64_t>(speed) + ar) + 8;
   }
+  // The whole box of a shot or fuse that does not grow, and its bounds for
+  // the present course (speedX, speedY): see AimWholeBox.
+  void FixWholeBox();
+  void AimWholeBox();
   void BoxNothing() { loX = loY = INT32_MAX, hiX = hiY = INT32_MIN; }
   void BoxEverything() { loX = loY = INT32_MIN, hiX = hiY = INT32_MAX; }
 
@@ -93,10 +102,12 @@ class Munition {
   Word energy = 0;
   Word aim = 0;
   Word loX = INT32_MIN, hiX = INT32_MAX, loY = INT32_MIN, hiY = INT32_MAX;
-  // A shot or fuse whose size never changes: the gap of its reach box (see
-  // PrepareHits), fixed when it is made; -1 for every other munition.
-  Word wholeGap = -1;
-  // A shot (not a fuse) with a whole gap; and whether its box is made (see
+  // A shot or fuse whose size never changes (and whose box is not the whole
+  // plane): the bounds of its reach box less its centre truncated (see
+  // PrepareHits), fixed when it is made and when it turns.
+  bool wholeBox = false;
+  Word boxLoX = 0, boxHiX = 0, boxLoY = 0, boxHiY = 0;
+  // A shot (not a fuse) with a whole box; and whether its box is made (see
   // PrepareHits).
   bool wholeShot = false;
   bool boxedShot = false;

@@ -423,21 +423,23 @@ TEST_F(MunitionTest, ReachBoxLeavesOutOnlyRobotsNotHit) {
   EXPECT_GT(hit, 100000);
 }
 
-// A shot's or fuse's box is what MayReachWithin leaves out: offsets of
-// 2 (speed + |radius + 10|) + 8 or more along an axis, around the centre
-// truncated, while both truncate to below 2^22 in size; else nothing is left
-// out. Made once when the munition is made (shots do not grow) and the same
-// at every age and wherever the munition goes, an explosion's box included.
+// A shot's or fuse's box, around the centre truncated while both truncate
+// to below 2^22 in size (else nothing is left out): up to kCourseSpeed, from
+// there to a step ahead (speedX, speedY truncated), widened by the reach
+// (radius + 10) + 1; faster, what MayReachWithin leaves out: offsets of
+// 2 (speed + |reach|) + 8 or more along an axis. Made once when the munition
+// is made (shots do not grow) and the same at every age and wherever the
+// munition goes, an explosion's box included.
 TEST_F(MunitionTest, ShotBoxIsTheReachOfItsNextStep) {
   constexpr UWord kNow = 30;
   SetChronon(kNow);
   constexpr Word kLimit = Word{1} << 22;
-  int boxed = 0, unboxed = 0;
+  int boxed = 0, unboxed = 0, course = 0;
   for (unsigned type = 1; type < kMunitionNumbers; ++type) {
     const MunitionRule& rule = MunitionRuleOf(type);
     if (rule.shape != HitShape::kShot && rule.shape != HitShape::kFuse) continue;
-    for (Word energy : {1, 30, 2000000, 2100000})
-      for (Word aim : {0, 90, 180, 270, 37})
+    for (Word energy : {1, 30, 1024, 1025, 2000000, 2100000})
+      for (Word aim : {0, 90, 180, 270, 37, 200, -45})
         for (Word origin : {150, -7, kLimit - 20, -kLimit + 20, kLimit + 5})
           for (Word shift = -22; shift <= 22; shift += 11) {
             Munition m(1, kNow - 3, type, energy, aim, origin + shift, -origin - 2 * shift);
@@ -447,13 +449,25 @@ TEST_F(MunitionTest, ShotBoxIsTheReachOfItsNextStep) {
             const int64_t gap = 2 * (static_cast<int64_t>(m.GetSpeed()) + std::abs(reach)) + 8;
             const bool box = cx > -kLimit && cx < kLimit && cy > -kLimit && cy < kLimit && gap < kLimit;
             (box ? boxed : unboxed)++;
-            for (int64_t d : {int64_t{0}, gap - 1, gap, gap + 1}) {
-              for (int64_t sign : {-1, 1}) {
-                const Word px = static_cast<Word>(cx + sign * d), py = static_cast<Word>(cy + sign * d);
-                const bool out = box && d >= gap;
-                ASSERT_EQ(m.OutOfReach(px, cy), out) << type << " " << energy << " " << origin << " " << d;
-                ASSERT_EQ(m.OutOfReach(cx, py), out) << type << " " << energy << " " << origin << " " << d;
+            // The box's bounds less the centre, along x and along y.
+            int64_t lo[2] = {1 - gap, 1 - gap}, hi[2] = {gap - 1, gap - 1};
+            if (m.GetSpeed() <= 1024) {
+              course += box;
+              const float step[2] = {m.GetSpeedX(), m.GetSpeedY()};
+              for (int axis = 0; axis < 2; ++axis) {
+                lo[axis] = static_cast<int64_t>(std::min(step[axis], 0.0f)) - reach - 1;
+                hi[axis] = static_cast<int64_t>(std::max(step[axis], 0.0f)) + reach + 1;
               }
+            }
+            for (int64_t d : {lo[0] - 1, lo[0], int64_t{0}, hi[0], hi[0] + 1}) {
+              const bool out = box && (d < lo[0] || d > hi[0]);
+              ASSERT_EQ(m.OutOfReach(static_cast<Word>(cx + d), cy), out)
+                  << type << " " << energy << " " << aim << " " << origin << " " << d;
+            }
+            for (int64_t d : {lo[1] - 1, lo[1], int64_t{0}, hi[1], hi[1] + 1}) {
+              const bool out = box && (d < lo[1] || d > hi[1]);
+              ASSERT_EQ(m.OutOfReach(cx, static_cast<Word>(cy + d)), out)
+                  << type << " " << energy << " " << aim << " " << origin << " " << d;
             }
             // A grenade's explosion hits nothing until its last chronon, and
             // then takes the box of a blast.
@@ -473,12 +487,90 @@ TEST_F(MunitionTest, ShotBoxIsTheReachOfItsNextStep) {
   }
   EXPECT_GT(boxed, 500);
   EXPECT_GT(unboxed, 500);
+  EXPECT_GT(course, 500);
+}
+
+// A shot's or fuse's box that follows its course leaves out only robots it
+// neither hits nor explodes at: every whole-degree aim, speeds up to
+// kCourseSpeed and past it, centres near the origin and near 2^22, robots at
+// every offset around the muzzle and near the ray all along the step, and a
+// missile that turns. Checked failing: the widening one less than the reach,
+// the smaller and larger ends of the step swapped, the course's box for
+// every speed, the box not aimed again when a missile turns.
+TEST_F(MunitionTest, CourseBoxLeavesOutOnlyRobotsNotHit) {
+  constexpr UWord kNow = 30;
+  constexpr Word kLimit = Word{1} << 22;
+  std::mt19937 random(1216);
+  long leftOut = 0, hits = 0, nearEdge = 0;
+  auto check = [&](const Munition& m, Word px, Word py, const char* what) {
+    Munition tried = m;
+    Word hx = 0, hy = 0;
+    const bool hit = tried.Intersect(px, py, 1, &hx, &hy) || tried.GetType() != m.GetType();
+    hits += hit;
+    if (!m.OutOfReach(px, py)) {
+      nearEdge += hit && (m.OutOfReach(px - 2, py) || m.OutOfReach(px + 2, py) || m.OutOfReach(px, py - 2) ||
+                          m.OutOfReach(px, py + 2));
+      return true;
+    }
+    ++leftOut;
+    EXPECT_FALSE(hit) << what << " type " << m.GetType() << " speed " << m.GetSpeed() << " aim " << m.GetAim()
+                      << " from " << m.GetX() << "," << m.GetY() << " at " << px << "," << py;
+    return !hit;
+  };
+  for (unsigned type : {MUNITION_BULLET, MUNITION_GRENADE, MUNITION_GLUEBALL, MUNITION_HELLBORE})
+    for (Word energy : {2, 13, 200, 1024, 1500, 100000})
+      for (Word aim = -3; aim < 363; ++aim)
+        for (Word origin : {150, -kLimit + 2000}) {
+          if (MunitionRuleOf(type).speedRule != SpeedRule::kEnergy && energy != 2) continue;
+          SetChronon(kNow - 2);
+          Munition m(1, kNow - 2, type, energy, aim, origin, -origin / 2);
+          SetChronon(kNow);
+          m.PrepareHits();
+          const Word cx = WordFromFloat(m.GetX()), cy = WordFromFloat(m.GetY());
+          const Word reach = static_cast<Word>(MunitionRuleOf(type).radius) + kRobotRadius;
+          // Around the muzzle.
+          bool ok = true;
+          for (Word dx = -reach - 4; dx <= reach + 4 && ok; ++dx)
+            for (Word dy = -reach - 4; dy <= reach + 4 && ok; ++dy) ok = check(m, cx + dx, cy + dy, "muzzle");
+          // Across the ray at points along the step and just beyond it.
+          const Word speed = static_cast<Word>(m.GetSpeed());
+          std::uniform_int_distribution<Word> along(0, speed + reach + 4);
+          std::uniform_int_distribution<Word> across(-reach - 4, reach + 4);
+          for (int k = 0; k < 60 && ok; ++k) {
+            const float u = static_cast<float>(along(random));
+            const Word ax = static_cast<Word>(static_cast<float>(cx) + Cosine(aim) * u);
+            const Word ay = static_cast<Word>(static_cast<float>(cy) + Sine(aim) * u);
+            for (Word w = -reach - 4; w <= reach + 4 && ok; ++w)
+              ok = check(m, ax + static_cast<Word>(-Sine(aim) * static_cast<float>(w)),
+                         ay + static_cast<Word>(Cosine(aim) * static_cast<float>(w)), "ray") &&
+                   check(m, ax + across(random), ay + across(random), "near");
+          }
+          if (!ok) return;
+        }
+  // A missile that turns takes the box of its new course (it steers towards
+  // robot 1, 2 degrees a chronon).
+  SetChronon(kNow - 1);
+  Munition missile(1, kNow - 1, MUNITION_MISSILE, 30, 0, 150, 200);
+  for (UWord now = kNow; now < kNow + 25; ++now) {
+    SetChronon(now);
+    ASSERT_FALSE(missile.Update());
+    missile.PrepareHits();
+    const Word cx = WordFromFloat(missile.GetX()), cy = WordFromFloat(missile.GetY());
+    for (Word dx = -25; dx <= 25; ++dx)
+      for (Word dy = -25; dy <= 25; ++dy)
+        if (!check(missile, cx + dx, cy + dy, "missile")) return;
+  }
+  EXPECT_EQ(missile.GetAim(), 50);
+  EXPECT_GT(leftOut, 1000000);
+  EXPECT_GT(hits, 100000);
+  EXPECT_GT(nearEdge, 1000);
 }
 
 // For a robot within 2^23 of the origin inside a shot's box, BoxedShotHits
 // gives what Intersect gives, hit point included: every shot type, speeds up
 // to 200, aims in and out of 0..359, centres near the origin and near 2^22,
-// robots at every offset near the muzzle and at random over the whole box.
+// robots at every offset near the muzzle and at random over the whole box
+// and along the course.
 // Checked failing: the reach one more or one less, the speed's compare with
 // <=, the box kept made when it becomes the whole plane.
 TEST_F(MunitionTest, BoxedShotHitsAsIntersect) {
@@ -527,6 +619,14 @@ TEST_F(MunitionTest, BoxedShotHitsAsIntersect) {
               2 * (static_cast<Word>(m.GetSpeed()) + static_cast<Word>(rule.radius) + kRobotRadius) + 8;
           std::uniform_int_distribution<Word> offset(-gap, gap);
           for (int k = 0; k < 500; ++k) compare(cx + offset(random), cy + offset(random));
+          // The box follows the course: at random along the step and across it.
+          std::uniform_int_distribution<Word> along(-20, static_cast<Word>(m.GetSpeed()) + 20),
+              across(-20, 20);
+          for (int k = 0; k < 1000; ++k) {
+            const float u = static_cast<float>(along(random)), w = static_cast<float>(across(random));
+            compare(cx + static_cast<Word>(Cosine(aim) * u - Sine(aim) * w),
+                    cy + static_cast<Word>(Sine(aim) * u + Cosine(aim) * w));
+          }
         }
   }
   EXPECT_EQ(boxes, 8 * 3 * 6 * 4);
