@@ -181,8 +181,14 @@ void CPU::RunTurn() {
   auto afterPush = [&] {
     return ip != enteredAt && Unsigned(words[ip - 1]) - Unsigned(bytecode::kOperatorBase) > 0xFFFFFFu;
   };
+  // Register references decode above the operators: op - kFirstRegisterOp
+  // is the register's number.
+  constexpr UWord kFirstRegisterOp = Unsigned(bytecode::kRegisterBase) - Unsigned(bytecode::kOperatorBase);
+  constexpr UWord kLastRegisterOp = kFirstRegisterOp + bytecode::kRegisterCount - 1;
+  static constexpr RegisterPlaces kPlaces = MakeRegisterPlaces(offsetof(CPU, vars), offsetof(CPU, working));
   const char* fault = nullptr;
   Word word = 0;
+  UWord regNumber = 0;  // a recall's register
   Word v[3];
   bool resumed = false;
   if constexpr (kProbed) {
@@ -254,7 +260,8 @@ void CPU::RunTurn() {
       // operator range.
       const UWord op = Unsigned(word) - Unsigned(bytecode::kOperatorBase);
       if (__builtin_expect(op > static_cast<UWord>(kMaxOperator), 0)) {
-        if (op > 0xFFFFFFu) {
+        if (op > kLastRegisterOp) {
+        push:
           // A number or a register reference: pushed as it is. Before sound
           // and icon the push is free. The word after it is the next to run.
           if (depth >= kStackSize) goto overflow;
@@ -273,6 +280,42 @@ void CPU::RunTurn() {
             goto decode;
           }
           goto decode;
+        }
+        if (op >= kFirstRegisterOp) {
+          // A register reference, pushed as a number is. Followed by recall
+          // (the push and the recall each charged), a live robot reads the
+          // register right here, without the dispatch: a variable or body
+          // word goes on the stack instead of the reference. When the push
+          // spends the budget, the reference stays and the recall waits for
+          // the next turn. (A plain if: the labels it jumps to are used in
+          // every instance.)
+          if (kAlive && !kProbed) {
+            if (depth >= kStackSize) goto overflow;
+            const Word following = words[ip + 1];
+            if (following == bytecode::kRecall && left > 1) {
+              // The push is charged here, the recall at next.
+              regNumber = op - kFirstRegisterOp;
+              ++ip;
+              --left;
+              if (const int at = kPlaces.at[regNumber]; at != 0) {
+                s[depth++] = *reinterpret_cast<const Word*>(reinterpret_cast<const char*>(this) + at);
+                goto next;
+              }
+              s[depth++] = word;
+              goto recallComputed;
+            }
+            s[depth] = word;
+            ++depth;
+            ++ip;
+            word = following;
+            if (spend()) {
+              if (!soundOrIcon(word)) break;
+              ++left;
+              enteredAt = ip;
+            }
+            goto decode;
+          }
+          goto push;
         }
         // An unknown operator, or the word past the end of the code.
         if (ip >= length) goto invalidAddress;
@@ -571,22 +614,20 @@ void CPU::RunTurn() {
         }
         case OP_RECALL: {
           GX_OPERANDS(1);
-          const Word reg = s[depth - 1];
-          const UWord n = Unsigned(reg) - Unsigned(bytecode::kRegisterBase);
-          if (n < static_cast<UWord>(bytecode::kRegisterCount)) {
+          regNumber = Unsigned(s[depth - 1]) - Unsigned(bytecode::kRegisterBase);
+          if (regNumber < static_cast<UWord>(bytecode::kRegisterCount)) {
             // A variable or a body word, read in place.
-            static constexpr RegisterPlaces kPlaces =
-                MakeRegisterPlaces(offsetof(CPU, vars), offsetof(CPU, working));
-            if (const int at = kPlaces.at[n]; at != 0) {
+            if (const int at = kPlaces.at[regNumber]; at != 0) {
               s[depth - 1] = *reinterpret_cast<const Word*>(reinterpret_cast<const char*>(this) + at);
               goto next;
             }
+          recallComputed:  // regNumber: a register not read in place, its reference on the stack
             // The computed registers read the arena and the robot's body and
             // sensors, never its pc, stack or count, which stay in the
             // loop's locals meanwhile; only the two that are faults report
             // the pc.
-            if (n != REG_BULLET && n != REG_33) {
-              const Word value = IsAlive() ? RecallComputed(static_cast<int>(n)) : 0;
+            if (regNumber != REG_BULLET && regNumber != REG_33) {
+              const Word value = IsAlive() ? RecallComputed(static_cast<int>(regNumber)) : 0;
               if (!IsAlive()) {
                 --depth;
                 goto outside;
@@ -597,7 +638,7 @@ void CPU::RunTurn() {
           }
           --depth;
           save();
-          const Word value = Recall(reg);
+          const Word value = Recall(s[depth]);
           load();
           if (!IsAlive()) goto outside;
           s[depth++] = value;

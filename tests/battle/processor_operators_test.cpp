@@ -214,6 +214,42 @@ TEST_F(ProcessorTest, BudgetLimitsChargedInstructions) {
   EXPECT_EQ(Prints(0), std::vector<Word>{2});  // the recall is the 31st word
 }
 
+// A register's push and its recall are charged one each, whether the
+// register is computed, a body word or a variable. When the push is the
+// budget's last word (30), the turn ends with the reference on the stack
+// and the recall runs first in the next turn; one word earlier, the recall
+// ends the turn with the value on the stack.
+TEST_F(ProcessorTest, RecallAfterTheBudgetsLastPushWaits) {
+  const struct {
+    int reg;
+    const char* before;  // words run first, `words` of them
+    int words;
+    Word first, second;  // the value read in chronon 1 and in chronon 2
+  } cases[] = {
+      {REG_CHRONON, "", 0, 1, 2},
+      {REG_AIM, "", 0, 90, 90},
+      {REG_A, "5 a' store ", 3, 5, 5},
+  };
+  for (const auto& c : cases)
+    for (const int push : {29, 30}) {
+      const std::string name = RegisterKeyword(c.reg);
+      SCOPED_TRACE(name + " pushed as word " + std::to_string(push));
+      Restart();
+      std::string source = c.before;
+      for (int i = c.words; i < push - 1; ++i) source += "nop ";
+      AddSource(source + name + " print sync");
+      Start();
+      Run(1);
+      CPU& cpu = Cpu(0);
+      EXPECT_EQ(Prints(0), std::vector<Word>{});
+      EXPECT_EQ(CPUInspector::Pc(cpu), 30);
+      ASSERT_EQ(CPUInspector::StackCount(cpu), 1);
+      EXPECT_EQ(CPUInspector::Stack(cpu)[0], push == 29 ? c.first : bytecode::RegisterWord(c.reg));
+      Run(1);
+      EXPECT_EQ(Prints(0), std::vector<Word>{push == 29 ? c.first : c.second});
+    }
+}
+
 TEST_F(ProcessorTest, SyncLosesTheRestOfTheBudget) {
   RunSolo("again: 1 vrecall 1 + 1 vstore sync again jump", 5);
   EXPECT_EQ(CPUInspector::Vector(Cpu(0))[1], 5);

@@ -331,35 +331,40 @@ TEST_F(ProcessorTest, GetVariableReadsCommittedGetRealVariableWorking) {
 // The turn reads the variables and the body words in place and stores the
 // variables in place. With every cell holding its own value, each register
 // reads its own cell and a computed register none of them; a store reaches
-// the variable's cell alone, and x, y and the computed registers none.
+// the variable's cell alone, and x, y and the computed registers none. The
+// reference is worked out on the stack (read by recall itself) or is the
+// register's own word right before recall (read at its push).
 TEST_F(ProcessorTest, EveryRegisterReadsAndStoresItsOwnCell) {
-  for (int n = 0; n < bytecode::kRegisterCount; ++n) {
-    if (n == REG_BULLET || n == REG_33) continue;  // a program that reads them dies
-    SCOPED_TRACE("register " + std::to_string(n));
-    Restart();
-    const std::string reg = "2000000000 " + std::to_string(bytecode::RegisterWord(n) - 2000000000) + " + ";
-    AddSource(reg + "recall print 7777 " + reg + "store");
-    Start();
-    Word* vars = CPUInspector::Vars(Cpu(0));
-    for (int v = 0; v < CPU::kVarCount; ++v) vars[v] = 1000 + v;
-    RobotState& body = CPUInspector::Committed(Cpu(0));
-    body = {2030, 2047, 2032, 123, 124, 2048, 2049, 2026, 2038, 2046};  // damage, shield, energy, x, y, ...
-    std::vector<Word> cells(vars, vars + CPU::kVarCount);
-    RobotState placed = body;
-    for (int k = 0; k < bytecode::kRegisterCount; ++k)
-      if (const Word* field = BodyField(placed, k)) cells.push_back(*field);
-    Run(1);
-    const std::vector<Word> printed = Prints(0);
-    ASSERT_EQ(printed.size(), 1u);
-    if (IsVariable(n))
-      EXPECT_EQ(printed[0], 1000 + n);
-    else if (const Word* field = BodyField(placed, n))
-      EXPECT_EQ(printed[0], *field);
-    else
-      EXPECT_EQ(std::count(cells.begin(), cells.end(), printed[0]), 0) << printed[0];
-    for (int v = 0; v < CPU::kVarCount; ++v)
-      EXPECT_EQ(vars[v], v == n && IsVariable(n) ? 7777 : 1000 + v) << v;
-  }
+  for (int n = 0; n < bytecode::kRegisterCount; ++n)
+    for (const bool pushed : {false, true}) {
+      if (n == REG_BULLET || n == REG_33) continue;  // a program that reads them dies
+      SCOPED_TRACE("register " + std::to_string(n) + (pushed ? " pushed" : " worked out"));
+      Restart();
+      const std::string reg =
+          pushed ? std::string(keywords::kRegisters[n].keyword) + "' "
+                 : "2000000000 " + std::to_string(bytecode::RegisterWord(n) - 2000000000) + " + ";
+      AddSource(reg + "recall print 7777 " + reg + "store");
+      Start();
+      Word* vars = CPUInspector::Vars(Cpu(0));
+      for (int v = 0; v < CPU::kVarCount; ++v) vars[v] = 1000 + v;
+      RobotState& body = CPUInspector::Committed(Cpu(0));
+      body = {2030, 2047, 2032, 123, 124, 2048, 2049, 2026, 2038, 2046};  // damage, shield, energy, x, y, ...
+      std::vector<Word> cells(vars, vars + CPU::kVarCount);
+      RobotState placed = body;
+      for (int k = 0; k < bytecode::kRegisterCount; ++k)
+        if (const Word* field = BodyField(placed, k)) cells.push_back(*field);
+      Run(1);
+      const std::vector<Word> printed = Prints(0);
+      ASSERT_EQ(printed.size(), 1u);
+      if (IsVariable(n))
+        EXPECT_EQ(printed[0], 1000 + n);
+      else if (const Word* field = BodyField(placed, n))
+        EXPECT_EQ(printed[0], *field);
+      else
+        EXPECT_EQ(std::count(cells.begin(), cells.end(), printed[0]), 0) << printed[0];
+      for (int v = 0; v < CPU::kVarCount; ++v)
+        EXPECT_EQ(vars[v], v == n && IsVariable(n) ? 7777 : 1000 + v) << v;
+    }
 }
 
 // A store of 77 changes the robot (its body, sensors, follow, picture, or
