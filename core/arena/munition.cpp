@@ -254,6 +254,7 @@ bool Munition::Update() {
     // Armour that hides from homing hides a robot; the firer itself is not
     // excluded.
     int64_t best = 1000;
+    int64_t bestOff = std::llabs(best - static_cast<int64_t>(aim));  // how far best lies off the course
     for (UWord i = 0; i < TheArena.GetNumRobots(); ++i) {
       CPU& robot = TheArena.GetPhysicalRobot(i);
       if (!robot.IsAlive() || ArmorRuleOf(TheArena.GetRobot(i).GetHardware().armor).hidesFromHoming) continue;
@@ -262,8 +263,11 @@ bool Munition::Update() {
                   ry = static_cast<float>(robot.GetYPosition());
       Word bearing = WholeDegreeBearing(static_cast<double>(rx - x), static_cast<double>(-(ry - y)));
       bearing = static_cast<Word>(CompassOfBearing(bearing));
-      if (std::llabs(bearing - static_cast<int64_t>(aim)) < std::llabs(best - static_cast<int64_t>(aim)))
+      const int64_t off = std::llabs(bearing - static_cast<int64_t>(aim));
+      if (off < bestOff) {
         best = bearing;
+        bestOff = off;
+      }
     }
     if (best != 1000) {
       if (best > aim)
