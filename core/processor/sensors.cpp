@@ -239,10 +239,16 @@ Word CPU::FindNearest() {
     const float ox = static_cast<float>(other.committed.x), oy = static_cast<float>(other.committed.y);
     const double dx = static_cast<double>(ox) - xd, dy = static_cast<double>(oy) - yd;
     const double d2 = dx * dx + dy * dy;
-    const Word d = d2 < 0x1p50 ? static_cast<Word>(static_cast<float>(std::sqrt(d2)))
-                               : WordFromFloat(dist(x, y, ox, oy));
-    if (d >= 0 && Unsigned(d) < best) {
-      best = Unsigned(d);
+    UWord d;
+    if (d2 < 0x1p50) {
+      d = static_cast<UWord>(static_cast<float>(std::sqrt(d2)));  // never negative
+    } else {
+      const Word far = WordFromFloat(dist(x, y, ox, oy));
+      if (far < 0) return;
+      d = Unsigned(far);
+    }
+    if (d < best) {
+      best = d;
       nearest = &other;
     }
   });
