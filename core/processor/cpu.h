@@ -346,7 +346,7 @@ class CPU {
   [[gnu::noinline]] Word ReadApproach();
   Word ReadNearest() {
     if (blind > 0) return 0;
-    if (Remembers(nearestMemo, 0)) return nearestValue;
+    if (RemembersPlace(nearestMemo)) return nearestValue;
     return MeasureNearest();
   }
   [[gnu::noinline]] Word MeasureNearest();
@@ -446,18 +446,25 @@ class CPU {
   // interrupt conditions at a chronon's start) neither uses nor fills a memo.
   struct SensorMemo {
     uint64_t turn = 0;   // sensorTurn when made
-    Word x = 0, y = 0;   // the robot's working position then
+    uint64_t place = 0;  // the robot's working position then (WorkingPlace)
     Word direction = 0;  // aim + look or aim + scan
   };
+  // x and y in one number, compared at once.
+  uint64_t WorkingPlace() const {
+    return uint64_t{Unsigned(working.x)} | uint64_t{Unsigned(working.y)} << 32;
+  }
   bool InPlainTurn() const { return (sensorTurn & 1) != 0; }
+  // The memo's turn and place: all that nearest, which looks in no
+  // direction, tests (its memo is filled with direction 0).
+  bool RemembersPlace(const SensorMemo& memo) const {
+    return memo.turn == sensorTurn && InPlainTurn() && memo.place == WorkingPlace();
+  }
   bool Remembers(const SensorMemo& memo, Word direction) const {
-    return memo.turn == sensorTurn && InPlainTurn() && memo.x == working.x && memo.y == working.y &&
-           memo.direction == direction;
+    return RemembersPlace(memo) && memo.direction == direction;
   }
   void Remember(SensorMemo* memo, Word direction) const {
     memo->turn = sensorTurn;
-    memo->x = working.x;
-    memo->y = working.y;
+    memo->place = WorkingPlace();
     memo->direction = direction;
   }
   uint64_t sensorTurn = 0;
