@@ -188,7 +188,8 @@ void CPU::RunTurn() {
   static constexpr RegisterPlaces kPlaces = MakeRegisterPlaces(offsetof(CPU, vars), offsetof(CPU, working));
   const char* fault = nullptr;
   Word word = 0;
-  UWord regNumber = 0;  // a recall's register
+  UWord regNumber = 0;  // a recall's or store's register
+  Word storeValue = 0;
   Word v[3];
   bool resumed = false;
   if constexpr (kProbed) {
@@ -303,6 +304,14 @@ void CPU::RunTurn() {
               }
               s[depth++] = word;
               goto recallComputed;
+            }
+            if (following == bytecode::kStore && depth > 0 && left > 1) {
+              // The same for store: the value under the reference is stored.
+              regNumber = op - kFirstRegisterOp;
+              ++ip;
+              --left;
+              storeValue = s[--depth];
+              goto storeTo;
             }
             s[depth] = word;
             ++depth;
@@ -595,21 +604,22 @@ void CPU::RunTurn() {
         // other registers act (and may fail) in registers.cpp.
         case OP_STORE: {  // v r ->
           GX_OPERANDS(2);
-          const Word value = s[depth - 2], reg = s[depth - 1];
+          storeValue = s[depth - 2];
           depth -= 2;
-          const UWord n = Unsigned(reg) - Unsigned(bytecode::kRegisterBase);
+          regNumber = Unsigned(s[depth + 1]) - Unsigned(bytecode::kRegisterBase);
+        storeTo:  // storeValue and register regNumber off the stack
           // A variable: a..z less x and y (n - REG_X wraps for a..w).
-          if (n <= static_cast<UWord>(REG_Z) && n - REG_X > 1u) {
-            vars[n] = value;
+          if (regNumber <= static_cast<UWord>(REG_Z) && regNumber - REG_X > 1u) {
+            vars[regNumber] = storeValue;
             goto next;
           }
           // The pc is saved for the faults' messages; a store changes neither
           // the code, the pc, the stack nor the count, so the locals stand.
           save();
-          if (n >= static_cast<UWord>(bytecode::kRegisterCount))
-            Store(reg, value);
+          if (regNumber >= static_cast<UWord>(bytecode::kRegisterCount))
+            Store(static_cast<Word>(regNumber + Unsigned(bytecode::kRegisterBase)), storeValue);
           else if (IsAlive())
-            StoreComputed(static_cast<int>(n), value);
+            StoreComputed(static_cast<int>(regNumber), storeValue);
           goto outside;
         }
         case OP_RECALL: {

@@ -250,6 +250,27 @@ TEST_F(ProcessorTest, RecallAfterTheBudgetsLastPushWaits) {
     }
 }
 
+// The same for a store: the push that spends the budget leaves the value
+// and the reference on the stack, and the store waits for the next turn.
+TEST_F(ProcessorTest, StoreAfterTheBudgetsLastPushWaits) {
+  for (const int push : {29, 30}) {
+    SCOPED_TRACE("a pushed as word " + std::to_string(push));
+    Restart();
+    std::string source = "7 ";
+    for (int i = 1; i < push - 1; ++i) source += "nop ";
+    AddSource(source + "a' store sync");
+    Start();
+    Run(1);
+    CPU& cpu = Cpu(0);
+    EXPECT_EQ(CPUInspector::Pc(cpu), 30);
+    EXPECT_EQ(CPUInspector::Vars(cpu)[REG_A], push == 29 ? 7 : 0);
+    ASSERT_EQ(CPUInspector::StackCount(cpu), push == 29 ? 0 : 2);
+    Run(1);
+    EXPECT_EQ(CPUInspector::Vars(cpu)[REG_A], 7);
+    EXPECT_EQ(CPUInspector::StackCount(cpu), 0);
+  }
+}
+
 TEST_F(ProcessorTest, SyncLosesTheRestOfTheBudget) {
   RunSolo("again: 1 vrecall 1 + 1 vstore sync again jump", 5);
   EXPECT_EQ(CPUInspector::Vector(Cpu(0))[1], 5);
