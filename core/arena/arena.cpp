@@ -510,7 +510,18 @@ inline bool Arena::FinishChronon() {
     if (munitions.list_length() != 0 && !ApplyHits(i)) return false;
   }
   ++chronon;
-  return BattleGoesOn();
+  // Whether the battle goes on, as BattleGoesOn tells, asked of these robots
+  // only: no other is alive now, and they are in index order.
+  if (numRobots == 1) return live != 0 && liveCpu[0]->IsAlive();
+  UWord k = 0;
+  while (k < live && !liveCpu[k]->IsAlive()) ++k;
+  if (k >= live) return false;
+  const UWord firstTeam = liveCpu[k]->GetTeam();
+  for (++k; k < live; ++k) {
+    const CPU& cpu = *liveCpu[k];
+    if (cpu.IsAlive() && (cpu.GetTeam() == 0 || cpu.GetTeam() != firstTeam)) return true;
+  }
+  return false;
 }
 
 bool Arena::BattleGoesOn() const {

@@ -365,6 +365,46 @@ TEST_F(ArenaTest, EndRulesForEveryFateAndTeam) {
   }
 }
 
+// The end rules when robots die at the chronon's end as well as in their
+// turns: every fate (alive, dead in its turn, killed by the wall after
+// moving) and team (0, 1, 2) of one to three robots, against the rule written
+// out.
+TEST_F(ArenaTest, EndRulesWithDeathsAtTheChrononsEnd) {
+  const std::vector<Word> end = {Op(OP_END)};
+  for (UWord n = 1; n <= 3; ++n) {
+    UWord cases = 1;
+    for (UWord i = 0; i < n; ++i) cases *= 9;
+    int wrong = 0;
+    for (UWord c = 0; c < cases; ++c) {
+      ClearArena();
+      std::vector<UWord> fate(n);
+      for (UWord i = 0, rest = c; i < n; ++i, rest /= 9) {
+        fate[i] = rest % 3;  // 0 alive, 1 dies in its turn, 2 dies by the wall
+        Add(fate[i] == 1 ? end : IdleProgram(), TestHardware(), rest / 3 % 3);
+      }
+      Start();
+      UWord live = 0;
+      bool teamless = false;
+      std::set<UWord> teams;
+      for (UWord i = 0; i < n; ++i) {
+        if (fate[i] == 2) {
+          Committed(i).x = 5;  // within the wall's reach: 5 points of damage
+          Committed(i).damage = 3;
+        }
+        if (fate[i] != 0) continue;
+        ++live;
+        teamless = teamless || Cpu(i).GetTeam() == 0;
+        teams.insert(Cpu(i).GetTeam());
+      }
+      const bool goesOn = n == 1 ? live == 1 : live >= 2 && (teamless || teams.size() >= 2);
+      const bool said = TheArena.SimulateChronon();
+      if ((said != goesOn || TheArena.GetBattleState() != goesOn) && ++wrong <= 5)
+        ADD_FAILURE() << n << " robots, case " << c << ": the battle " << (goesOn ? "ends" : "goes on");
+    }
+    EXPECT_EQ(wrong, 0) << n << " robots";
+  }
+}
+
 // The live count of a processor is 1 exactly when its damage is above 0,
 // over the whole range of a word.
 TEST_F(ArenaTest, LiveCountIsWhetherDamageIsLeft) {
