@@ -54,6 +54,20 @@ inline float dist(float x1, float y1, float x2, float y2) {
   return static_cast<float>(std::sqrt(sqr_dist(x1, y1, x2, y2)));
 }
 
+// std::sqrt(x) for an x known not to be negative (a sum of squares, a number
+// tested above 0): the same correctly rounded root, taken by the processor's
+// square root instruction without the test for a negative argument that
+// std::sqrt makes to set the error number.
+inline double RootOfNonNegative(double x) {
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+  double root;
+  __asm__("sqrtsd %1, %0" : "=x"(root) : "xm"(x));
+  return root;
+#else
+  return std::sqrt(x);
+#endif
+}
+
 // How far ahead a ray from (x1, y1) in compass direction a meets the circle of
 // radius r around (x2, y2): 0 when it does not (the ray passes beside it or
 // the centre is behind the start), otherwise the distance to the near edge
@@ -112,8 +126,8 @@ class Ray {
     if (hi <= 0) return 0;  // the ray passes beside the circle
     const double lo = q - e;
     if (lo > 0) {
-      const float root = static_cast<float>(std::sqrt(lo));
-      if (root == static_cast<float>(std::sqrt(hi))) {
+      const float root = static_cast<float>(RootOfNonNegative(lo));
+      if (root == static_cast<float>(RootOfNonNegative(hi))) {  // hi > lo > 0
         const double w = t - static_cast<double>(root), m = t * kTruncMargin;
         const int64_t low = static_cast<int64_t>(w - m), high = static_cast<int64_t>(w + m);
         if (low == high) return low < 1 ? 1 : static_cast<Word>(low);

@@ -241,7 +241,7 @@ Word CPU::FindNearest() {
     const double d2 = dx * dx + dy * dy;
     UWord d;
     if (d2 < 0x1p50) {
-      d = static_cast<UWord>(static_cast<float>(std::sqrt(d2)));  // never negative
+      d = static_cast<UWord>(static_cast<float>(RootOfNonNegative(d2)));
     } else {
       const Word far = WordFromFloat(dist(x, y, ox, oy));
       if (far < 0) return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -312,6 +313,39 @@ TEST_F(CheapTests, CompassOfBearingIsTheRemainder) {
   for (int64_t b = -1000; b <= 1000; ++b) ASSERT_EQ(CompassOfBearing(b), (b + 360) % 360) << b;
   for (int64_t b : {int64_t{INT32_MIN}, int64_t{INT32_MAX}, int64_t{-361}, int64_t{360}})
     EXPECT_EQ(CompassOfBearing(b), (b + 360) % 360) << b;
+}
+
+// The root without the error-number test is std::sqrt's to the bit: zeros,
+// the smallest and largest numbers, whole-number squares and their
+// neighbours as the sensors take them, and random numbers of every size.
+TEST_F(CheapTests, RootOfNonNegativeIsTheCorrectlyRoundedRoot) {
+  auto same = [](double x) {
+    const double root = RootOfNonNegative(x), expected = std::sqrt(x);
+    uint64_t rootBits, expectedBits;
+    std::memcpy(&rootBits, &root, sizeof root);
+    std::memcpy(&expectedBits, &expected, sizeof expected);
+    ASSERT_EQ(rootBits, expectedBits)
+        << std::hexfloat << "root of " << x << ": " << root << ", not " << expected;
+  };
+  for (double x : {0.0, -0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                   std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(), 0x1p50,
+                   0x1p50 - 1, 0x1p52 + 1}) {
+    same(x);
+    if (HasFatalFailure()) return;
+  }
+  for (int64_t n = 1; n < 100000; ++n) {
+    for (int64_t k : {n, n * n - 1, n * n + n}) same(static_cast<double>(k));
+    if (HasFatalFailure()) return;
+  }
+  std::mt19937_64 random(10);
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t bits = random() >> 1;  // sign clear
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isnan(x)) continue;
+    same(x);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
