@@ -414,11 +414,12 @@ bool Arena::SimulateChronon() {
   // another's hits and of collisions only after every turn), so the set is
   // kept up to date after each turn. Every slot holds a processor from the
   // arena's start to its end: all six are looked at (a loop of fixed length,
-  // without branches), and those past numRobots (none in a full arena) taken
-  // off again.
+  // without branches), last slot first, each doubling the set and adding its
+  // LiveCount, and those past numRobots (none in a full arena) taken off
+  // again.
   static_assert(kSlots <= 6, "kSlotCounts counts six slots");
   unsigned live = 0;
-  for (UWord i = 0; i < kSlots; ++i) live |= (slots[i]->cpu.IsAlive() ? 1u : 0u) << i;
+  for (UWord i = kSlots; i-- > 0;) live = live * 2 + static_cast<unsigned>(LiveCount(slots[i]->cpu));
   liveDuringTurns = live & ((1u << numRobots) - 1);
   for (UWord k = 0; k < numRobots && running; ++k) {
     currentRobot = static_cast<UWord>(order[k]);
