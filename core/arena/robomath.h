@@ -210,8 +210,10 @@ inline int64_t CompassOfBearing(int64_t b) {
 inline Word WholeDegreeBearing(double east, double north) {
   const double ae = std::fabs(east), an = std::fabs(north);
   const bool steep = ae > an;  // nearer the east-west axis
+  // The smaller size over the larger is 0 .. 1, or a NaN (both zero, both
+  // infinite, or a NaN among them): those go to the exact computation.
   const double t = steep ? an / ae : ae / an;
-  if (!(t >= 0.0 && t <= 1.0)) return ExactWholeDegreeBearing(east, north);  // zeros, infinities, NaN
+  if (std::isnan(t)) return ExactWholeDegreeBearing(east, north);
   const BearingCell& cell = kBearingCells.cell[static_cast<int>(t * kBearingCellCount)];
   const double gap = t - cell.edge;
   if (!(std::fabs(gap) >= kBearingEdgeMargin)) return ExactWholeDegreeBearing(east, north);
