@@ -12,6 +12,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "core/arena/globals.h"
 #include "core/arena/munition.h"
 #include "core/arena/robomath.h"
@@ -220,29 +224,48 @@ Word CPU::FindNearest() {
   const float x = static_cast<float>(working.x), y = static_cast<float>(working.y);
   UWord best = TheArena.GetMaxRange();
   const CPU* nearest = nullptr;
+  // The distance is dist()'s, in double precision where the offsets are
+  // below 2^25. The floats of words are whole numbers of at most 2^31, so
+  // the offsets are exact in double precision; where the computed square
+  // is below 2^50, so is each square, and the squares and their sum are
+  // exact in both precisions. The root of that whole number n, rounded to
+  // double (or extended) precision and then to single, is the root rounded
+  // to single once: the two roundings could differ only where the first
+  // lands on a midpoint m between two floats (below 2^25; m = M 2^k, M odd
+  // of at most 25 bits) that the root is not. But then n differs from m^2
+  // by a multiple of 2^(2k), at least 1 for k >= 0, which puts the root
+  // more than 2^-26 (2^(k-26) for k < 0) from m, while the first rounding
+  // moves it by at most 2^-29 (2^(k-29)). Such a root is below 2^25 and
+  // truncates into a word as it is. Further offsets take dist() itself.
   const double xd = x, yd = y;
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128d start = _mm_set_pd(yd, xd);
+#endif
   ForEachLiveOther([&](UWord, const CPU& other) {
     if (team != 0 && other.team == team) return;
-    // The distance is dist()'s, in double precision where the offsets are
-    // below 2^25. The floats of words are whole numbers of at most 2^31, so
-    // the offsets are exact in double precision; where the computed square
-    // is below 2^50, so is each square, and the squares and their sum are
-    // exact in both precisions. The root of that whole number n, rounded to
-    // double (or extended) precision and then to single, is the root rounded
-    // to single once: the two roundings could differ only where the first
-    // lands on a midpoint m between two floats (below 2^25; m = M 2^k, M odd
-    // of at most 25 bits) that the root is not. But then n differs from m^2
-    // by a multiple of 2^(2k), at least 1 for k >= 0, which puts the root
-    // more than 2^-26 (2^(k-26) for k < 0) from m, while the first rounding
-    // moves it by at most 2^-29 (2^(k-29)). Such a root is below 2^25 and
-    // truncates into a word as it is. Further offsets take dist() itself.
-    const float ox = static_cast<float>(other.committed.x), oy = static_cast<float>(other.committed.y);
-    const double dx = static_cast<double>(ox) - xd, dy = static_cast<double>(oy) - yd;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Both words to floats at once (each rounded as alone), to doubles
+    // (exactly), less the start: [dx, dy]; then dx dx + dy dy.
+    const uint64_t wx = Unsigned(other.committed.x), wy = Unsigned(other.committed.y);
+    const __m128 o = _mm_cvtepi32_ps(_mm_cvtsi64_si128(static_cast<long long>(wx | wy << 32)));
+    const __m128d offsets = _mm_sub_pd(_mm_cvtps_pd(o), start);
+    const __m128d squares = _mm_mul_pd(offsets, offsets);
+    const __m128d dySquare = _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(squares), 0xee));
+    const double d2 = _mm_cvtsd_f64(_mm_add_sd(squares, dySquare));
+#else
+    const double dx = static_cast<double>(static_cast<float>(other.committed.x)) - xd;
+    const double dy = static_cast<double>(static_cast<float>(other.committed.y)) - yd;
     const double d2 = dx * dx + dy * dy;
+#endif
     UWord d;
     if (d2 < 0x1p50) {
       d = static_cast<UWord>(static_cast<float>(RootOfNonNegative(d2)));
     } else {
+#if defined(__SSE2__) && defined(__x86_64__)
+      const float ox = _mm_cvtss_f32(o), oy = _mm_cvtss_f32(_mm_shuffle_ps(o, o, 1));
+#else
+      const float ox = static_cast<float>(other.committed.x), oy = static_cast<float>(other.committed.y);
+#endif
       const Word far = WordFromFloat(dist(x, y, ox, oy));
       if (far < 0) return;
       d = Unsigned(far);

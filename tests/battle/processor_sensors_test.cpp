@@ -282,6 +282,20 @@ TEST_F(SensorTest, NearestTruncatesTheSinglePrecisionDistance) {
   EXPECT_EQ(Prints(0), std::vector<Word>{90});
 }
 
+// Nearest takes every position as a float first: at x = 2^25 floats are 4
+// apart, so the robot 1,001 to the right stands 1,000 away as the one 1,000
+// below does, and the earlier (right, 90) is the nearest. (A battle keeps the
+// robots within the arena; the debugger can read nearest anywhere.)
+TEST_F(SensorTest, NearestTakesThePositionsInSinglePrecision) {
+  TheArena.SetWidth(10000);
+  TheArena.SetHeight(10000);
+  constexpr Word kFar = 1 << 25;
+  Setup("halt jump", kFar, 100, {{kFar + 1001, 100}, {kFar, 1100}});
+  Word nearest = 0;
+  ASSERT_TRUE(TheArena.InspectRegister(0, bytecode::RegisterWord(REG_NEAREST), &nearest));
+  EXPECT_EQ(nearest, 90);
+}
+
 // The arena's diagonal, 424.26, truncates to 424: not below the reach.
 TEST_F(SensorTest, NearestReachesNoFartherThanTheDiagonal) {
   Setup("nearest print", 0, 0, {{300, 300}});
