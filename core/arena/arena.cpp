@@ -426,7 +426,7 @@ bool Arena::SimulateChronon() {
     CPU& cpu = slots[currentRobot]->cpu;
     if (cpu.IdleWhileDead()) continue;
     const unsigned bit = 1u << currentRobot;
-    cpu.InitChronon(kSlotCounts.count[liveDuringTurns & ~bit]);
+    cpu.InitChronon(kSlotCounts.count[liveDuringTurns]);
     cpu.SimulateChronon();
     liveDuringTurns = cpu.IsAlive() ? liveDuringTurns | bit : liveDuringTurns & ~bit;
   }

@@ -111,9 +111,12 @@ class CPU {
 
   // --- One turn in a chronon (cpucore.cpp) ---
   void InitChronon();
-  // The same, told how many robots other than this one are alive (the arena
-  // counts them once a chronon rather than once a robot).
-  void InitChronon(UWord liveOthers);
+  // The same, told how many robots are alive, this one included (the arena
+  // counts them once a chronon rather than once a robot). A robot without a
+  // killer is alive or dead alike before and after its start of turn copies
+  // its committed state: only a hit or a collision makes the two differ, and
+  // a hit that leaves no damage kills.
+  void InitChronon(UWord live);
   void SimulateChronon();
   // The turn of the arena's debuggee: SimulateChronon with its probe asked
   // before every word; a turn the probe suspended goes on at that word.

@@ -170,9 +170,9 @@ void CPU::SetCarried(const Carried& c) {
   team = c.team;
 }
 
-void CPU::InitChronon() { InitChronon(TheArena.GetLiveRobots() - (IsAlive() ? 1 : 0)); }
+void CPU::InitChronon() { InitChronon(TheArena.GetLiveRobots()); }
 
-void CPU::InitChronon(UWord liveOthers) {
+void CPU::InitChronon(UWord live) {
   if (killer != 0) return;
   // The arena is never less than kMinSize wide and high, so a coordinate lies
   // within 0..width exactly when it does as an unsigned number.
@@ -198,7 +198,6 @@ void CPU::InitChronon(UWord liveOthers) {
     intPending[INT_RANGE] = intPending[INT_RADAR] = false;
   }
   intPending[INT_CHRONON] = TheArena.GetChronon() >= Unsigned(intParam[INT_CHRONON]);
-  const UWord live = liveOthers + (IsAlive() ? 1 : 0);
   if (live < robotsAlive) {
     CheckInterrupt(INT_ROBOTS);
     CheckInterrupt(INT_TEAMMATES);
