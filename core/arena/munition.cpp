@@ -261,8 +261,7 @@ bool Munition::Update() {
       // Bearing(x, y, robot's x, robot's y) truncated.
       const float rx = static_cast<float>(robot.GetXPosition()),
                   ry = static_cast<float>(robot.GetYPosition());
-      Word bearing = WholeDegreeBearing(static_cast<double>(rx - x), static_cast<double>(-(ry - y)));
-      bearing = static_cast<Word>(CompassOfBearing(bearing));
+      const Word bearing = WholeDegreeCompass(static_cast<double>(rx - x), static_cast<double>(-(ry - y)));
       const int64_t off = std::llabs(bearing - static_cast<int64_t>(aim));
       if (off < bestOff) {
         best = bearing;

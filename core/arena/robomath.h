@@ -230,6 +230,28 @@ inline Word WholeDegreeBearing(double east, double north) {
   return east < 0 ? -whole : whole;
 }
 
+// CompassOfBearing(WholeDegreeBearing(east, north)), 0..359, for the homing
+// munitions: the same steps, then a bearing west of north, -whole, is
+// 360 - whole on the compass (but -0 is 0). Kept apart from WholeDegreeBearing
+// (one body for both made the sensors' bearings slower).
+inline Word WholeDegreeCompass(double east, double north) {
+  const double ae = std::fabs(east), an = std::fabs(north);
+  const bool steep = ae > an;
+  const double t = steep ? an / ae : ae / an;
+  if (std::isnan(t)) return static_cast<Word>(CompassOfBearing(ExactWholeDegreeBearing(east, north)));
+  const BearingCell& cell = kBearingCells.cell[static_cast<int>(t * kBearingCellCount)];
+  const double gap = t - cell.edge;
+  if (!(std::fabs(gap) >= kBearingEdgeMargin))
+    return static_cast<Word>(CompassOfBearing(ExactWholeDegreeBearing(east, north)));
+  const int k = cell.below + (gap > 0 ? 1 : 0);
+  int whole;
+  if (north < 0)
+    whole = steep ? 90 + k : 179 - k;
+  else
+    whole = steep ? 89 - k : k;
+  return east < 0 && whole != 0 ? 360 - whole : whole;
+}
+
 // Whether the point `east` and `north` of an observer lies more than 25
 // degrees off the compass direction `facing` (0..359), tested without an
 // arc tangent. A bearing taken with atan2 and truncated to whole degrees is

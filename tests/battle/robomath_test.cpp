@@ -240,10 +240,14 @@ TEST_F(CheapTests, WellOffCourseLeavesOutOnlyWhatIsOutsideTheRadarCone) {
   EXPECT_GT(leftOut, 300000);
 }
 
+// Also the compass direction the homing munitions take: CompassOfBearing of
+// the exact bearing.
 TEST_F(CheapTests, WholeDegreeBearingIsTheExactBearing) {
   auto same = [](double east, double north) {
     const Word exact = ExactWholeDegreeBearing(east, north);
     ASSERT_EQ(WholeDegreeBearing(east, north), exact) << "east " << east << " north " << north;
+    ASSERT_EQ(WholeDegreeCompass(east, north), CompassOfBearing(exact))
+        << "east " << east << " north " << north;
   };
   // Points just either side of every whole degree and of the halves, at
   // every distance: where the margin is thinnest (a margin of 1e-6 fails
