@@ -479,9 +479,11 @@ inline bool Arena::FinishChronon() {
   CPU* liveCpu[kSlots];
   UWord liveSlot[kSlots];
   CPU::CollisionPoint at[kSlots];
+  // Moving asks for no current robot (it raises only the robot's own
+  // interrupts): the current robot is set once, to the last, where a loop
+  // setting it for each robot would leave it.
   UWord live = 0;
   for (UWord i = 0; i < numRobots; ++i) {
-    currentRobot = i;
     CPU& cpu = slots[i]->cpu;
     cpu.PhysicalUpdate();
     if (!cpu.IsAlive()) continue;
@@ -490,6 +492,7 @@ inline bool Arena::FinishChronon() {
     at[live] = cpu.GetCollisionPoint();
     ++live;
   }
+  if (numRobots != 0) currentRobot = numRobots - 1;
   // Which robots touch which, tested once for each pair: touching is
   // symmetric, and no position changes from here to the chronon's end (hits
   // and collisions change damage, shield, energy and fates only). Robot i

@@ -405,6 +405,22 @@ TEST_F(ArenaTest, EndRulesWithDeathsAtTheChrononsEnd) {
   }
 }
 
+// A chronon ends with the last slot's robot current when no robot is left
+// alive after moving (else with the last live one, which took its hits
+// last), whatever the order of the turns.
+TEST_F(ArenaTest, TheChrononEndsWithTheLastRobotCurrent) {
+  const std::vector<Word> end = {Op(OP_END)};
+  for (Word seed = 1; seed <= 12; ++seed) {
+    for (bool survivor : {false, true}) {
+      ClearArena();
+      for (int i = 0; i < 4; ++i) Add(survivor && i == 1 ? IdleProgram() : end);
+      Start(seed);
+      TheArena.SimulateChronon();
+      EXPECT_EQ(TheArena.GetCurrentRobot(), survivor ? 1u : 3u) << "seed " << seed;
+    }
+  }
+}
+
 // The live count of a processor is 1 exactly when its damage is above 0,
 // over the whole range of a word.
 TEST_F(ArenaTest, LiveCountIsWhetherDamageIsLeft) {
