@@ -12,6 +12,10 @@
 
 #include "core/word.h"
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 // pi as the battle uses it (deliberately not the full double value).
 constexpr double kRobotPi = 3.141592653589;
 
@@ -110,16 +114,48 @@ class Ray {
 
   // RayDistance(x, y, x2, y2, r, a).
   Word Distance(Word x2, Word y2, Word r) const {
-    constexpr double kNearSquare = 0x1p50, kSquareMargin = 0x1p-50, kTruncMargin = 0x1p-50;  // 8 u
     const double dx = static_cast<double>(x2) - xd_, dy = static_cast<double>(y2) - yd_;
-    const double d2 = dx * dx + dy * dy;
+    return Measure(dx * dx + dy * dy, c_ * dx + s_ * dy, r,
+                   [&] { return RayDistance(x_, y_, x2, y2, r, a_); });
+  }
+  // Distance(x2, y2, r) for the point whose x2 and y2 are the low and high
+  // halves of `place`: on processors with two-lane double arithmetic the two
+  // offsets, their squares and their products with the direction are formed
+  // as pairs (each lane rounded as the expressions above).
+  Word DistanceToPlace(uint64_t place, Word r) const {
+    double d2, t;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128d d =
+        _mm_sub_pd(_mm_cvtepi32_pd(_mm_cvtsi64_si128(static_cast<long long>(place))), _mm_load_pd(&xd_));
+    const __m128d squares = _mm_mul_pd(d, d), along = _mm_mul_pd(d, _mm_load_pd(&c_));
+    // The high lane of each pair added to its low lane.
+    auto sum = [](__m128d pair) {
+      return _mm_cvtsd_f64(
+          _mm_add_sd(pair, _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(pair), 0xee))));
+    };
+    d2 = sum(squares);
+    t = sum(along);
+#else
+    const double dx = static_cast<double>(static_cast<Word>(static_cast<UWord>(place))) - xd_;
+    const double dy = static_cast<double>(static_cast<Word>(place >> 32)) - yd_;
+    d2 = dx * dx + dy * dy;
+    t = c_ * dx + s_ * dy;
+#endif
+    return Measure(d2, t, r, [&] { return FarFromPlace(place, r); });
+  }
+
+ private:
+  // The rest of Distance from d2 = dx dx + dy dy and t = c dx + s dy; `far`
+  // gives RayDistance's result where the double steps cannot tell it.
+  template <typename Far>
+  Word Measure(double d2, double t, Word r, Far&& far) const {
+    constexpr double kNearSquare = 0x1p50, kSquareMargin = 0x1p-50, kTruncMargin = 0x1p-50;  // 8 u
     // d2 is never a NaN (whole offsets), so the two tests below are written
     // the way that lets a constant bound be compared from memory.
-    if (d2 > kNearSquare) return RayDistance(x_, y_, x2, y2, r, a_);
+    if (d2 > kNearSquare) return far();
     const double r2 = static_cast<double>(static_cast<int64_t>(r) * r);
     if (!(d2 >= r2)) return 1;  // the start lies inside the circle
-    const double t = c_ * dx + s_ * dy;
-    if (t < 0) return 0;  // the centre is behind the start
+    if (t < 0) return 0;        // the centre is behind the start
     const double q = (r2 - d2) + t * t;
     const double e = d2 * kSquareMargin;
     const double hi = q + e;
@@ -133,12 +169,18 @@ class Ray {
         if (low == high) return low < 1 ? 1 : static_cast<Word>(low);
       }
     }
-    return RayDistance(x_, y_, x2, y2, r, a_);
+    return far();
+  }
+  // RayDistance to the point of `place` (x in the low half, y in the high).
+  [[gnu::noinline]] Word FarFromPlace(uint64_t place, Word r) const {
+    return RayDistance(x_, y_, static_cast<Word>(static_cast<UWord>(place)), static_cast<Word>(place >> 32),
+                       r, a_);
   }
 
- private:
   Word x_, y_, a_;
-  double xd_, yd_, c_, s_;
+  // [xd_, yd_] and [c_, s_] are read as pairs.
+  alignas(16) double xd_;
+  double yd_, c_, s_;
 };
 
 inline Word IsObjectVisible(Word x1, Word y1, Word x2, Word y2, Word r, Word a) {

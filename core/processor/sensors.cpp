@@ -63,7 +63,8 @@ inline Word CPU::FindInSight(const Ray& sight, UWord bound, UWord* distance) con
   Word found = -1;
   ForEachLiveOther([&](UWord i, const CPU& other) {
     if (kSkipTeammates && team != 0 && other.team == team) return;
-    const Word v = sight.Distance(other.committed.x, other.committed.y, 10);
+    const uint64_t wx = Unsigned(other.committed.x), wy = Unsigned(other.committed.y);
+    const Word v = sight.DistanceToPlace(wx | wy << 32, 10);
     // On a tie the earlier robot stays.
     if (v > 0 && Unsigned(v) < best) {
       best = Unsigned(v);

@@ -118,9 +118,15 @@ class CheapTests : public RobomathTest {
 };
 
 TEST_F(CheapTests, RayInDoublePrecisionIsRayDistance) {
+  // Both forms of the ray's distance: from two words and from the pair of
+  // them in one number (the pairwise arithmetic).
   auto same = [](Word x1, Word y1, Word x2, Word y2, Word r, Word a) {
-    ASSERT_EQ(IsObjectVisible(x1, y1, x2, y2, r, a), RayDistance(x1, y1, x2, y2, r, a))
+    const Word expected = RayDistance(x1, y1, x2, y2, r, a);
+    ASSERT_EQ(IsObjectVisible(x1, y1, x2, y2, r, a), expected)
         << x1 << "," << y1 << " -> " << x2 << "," << y2 << " r " << r << " a " << a;
+    const uint64_t place = uint64_t{Unsigned(x2)} | uint64_t{Unsigned(y2)} << 32;
+    ASSERT_EQ(Ray(x1, y1, a).DistanceToPlace(place, r), expected)
+        << x1 << "," << y1 << " -> " << x2 << "," << y2 << " r " << r << " a " << a << " as a pair";
   };
   ForCases(same);
   if (HasFatalFailure()) return;
