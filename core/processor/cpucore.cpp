@@ -217,13 +217,15 @@ void CPU::InitChronon(UWord live) {
 
 void CPU::SimulateChronon() {
   if (stunned != 0) return;
-  instructions = 0;
-  ++sensorTurn;  // odd: a plain turn (see SensorMemo)
+  instructions = 0;  // the plain turn starts from this
+  // A plain turn moves sensorTurn on to odd as it starts and to even as it
+  // ends (see SensorMemo); a robot with no turn moves it on as far.
   if (IsAlive())
     RunTurn<true, false>();
   else if (killer == 0)
     RunTurn<false, false>();
-  ++sensorTurn;
+  else
+    sensorTurn += 2;
 }
 
 void CPU::SimulateProbedChronon() {

@@ -143,7 +143,10 @@ void CPU::RunTurn() {
   // The instructions left of the CPU budget, counted down in 64 bits: the
   // charged count (instructions) is the budget less this. Free operators take
   // their charge back, so the count may dip below zero.
-  int64_t left = int64_t{hardware.cpu} - instructions;
+  // A plain turn (SimulateChronon's) starts with none charged, and makes
+  // sensorTurn odd while it runs.
+  int64_t left = int64_t{hardware.cpu} - (kProbed ? instructions : 0);
+  if constexpr (!kProbed) ++sensorTurn;
   // pc as an index of 64 bits (0 to 2^32 - 1).
   std::size_t ip = Unsigned(pc);
   std::ptrdiff_t depth = stackCount;
@@ -546,7 +549,7 @@ void CPU::RunTurn() {
           // resumes after this word.
           ++ip;
           save();
-          return;
+          goto ended;
         case OP_NOP:
           goto next;
         case OP_END:
@@ -839,12 +842,14 @@ void CPU::RunTurn() {
     save();
     RobotErrorMessage("Invalid address: %ld", pc, static_cast<long>(pc));
     Kill(KILLER_BUGGY);
-    return;
+    goto ended;
   }
 #undef GX_BINARY
 #undef GX_UNARY
 #undef GX_OPERANDS
   save();
+ended:
+  if constexpr (!kProbed) ++sensorTurn;  // even again: the plain turn is over
 }
 
 template void CPU::RunTurn<true, false>();
