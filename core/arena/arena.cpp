@@ -421,14 +421,20 @@ bool Arena::SimulateChronon() {
   unsigned live = 0;
   for (UWord i = kSlots; i-- > 0;) live = live * 2 + static_cast<unsigned>(LiveCount(slots[i]->cpu));
   liveDuringTurns = live & ((1u << numRobots) - 1);
-  for (UWord k = 0; k < numRobots && running; ++k) {
-    currentRobot = static_cast<UWord>(order[k]);
-    CPU& cpu = slots[currentRobot]->cpu;
-    if (cpu.IdleWhileDead()) continue;
-    const unsigned bit = 1u << currentRobot;
-    cpu.InitChronon(kSlotCounts.count[liveDuringTurns]);
-    cpu.SimulateChronon();
-    liveDuringTurns = cpu.IsAlive() ? liveDuringTurns | bit : liveDuringTurns & ~bit;
+  // Only a robot's start of turn and its turn can stop the battle (a robot
+  // idle while dead runs neither), so whether it goes on is looked at before
+  // the first robot and after each robot that ran.
+  if (running) {
+    for (UWord k = 0; k < numRobots; ++k) {
+      currentRobot = static_cast<UWord>(order[k]);
+      CPU& cpu = slots[currentRobot]->cpu;
+      if (cpu.IdleWhileDead()) continue;
+      const unsigned bit = 1u << currentRobot;
+      cpu.InitChronon(kSlotCounts.count[liveDuringTurns]);
+      cpu.SimulateChronon();
+      liveDuringTurns = cpu.IsAlive() ? liveDuringTurns | bit : liveDuringTurns & ~bit;
+      if (!running) break;
+    }
   }
   liveDuringTurns = 0;
   return FinishChronon();
